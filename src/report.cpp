@@ -1,0 +1,76 @@
+#include "report.hpp"
+
+#include "complex.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+
+namespace demo {
+
+void write_results(std::FILE* out) noexcept
+{
+    constexpr Complex first{2.0, 3.0};
+    constexpr Complex second{5.0, 7.0};
+
+    // Each line is complete before the next result is computed.
+    const Complex sum = add(first, second);
+    std::fprintf(out, "Add: C: %f %f\n", sum.re, sum.im);
+
+    const Complex difference = sub(first, second);
+    std::fprintf(out, "Sub: C: %f %f\n", difference.re, difference.im);
+
+    const Complex product = mul(first, second);
+    std::fprintf(out, "Mul: C: %f %f\n", product.re, product.im);
+}
+
+namespace {
+
+// fputs copies the text into the stream without allocating, and an
+// unbuffered stream (what stdio falls back to without memory) still works.
+void report_failure(std::FILE* out, const char* description) noexcept
+{
+    std::fputs("Error: ", out);
+    std::fputs(description, out);
+    std::fputc('\n', out);
+}
+
+} // namespace
+
+int run_reported(std::FILE* out, ReportBody body) noexcept
+{
+    try {
+        body(out);
+        return status_ok;
+    } catch (const std::bad_alloc&) {
+        report_failure(out, "Out of memory");
+    } catch (const std::exception& failure) {
+        report_failure(out, failure.what());
+    } catch (...) {
+        report_failure(out, "unknown failure");
+    }
+    return status_failed;
+}
+
+int close_output(std::FILE* out, std::FILE* err) noexcept
+{
+    // An earlier failed flush leaves the error flag set; the close flushes
+    // what is still buffered and reports its own failure.
+    const bool earlier_failure = std::ferror(out) != 0;
+    const bool close_failed = std::fclose(out) != 0;
+    if (!earlier_failure && !close_failed) {
+        return status_ok;
+    }
+    // errno describes the failure only when the close itself failed.
+    const int cause = close_failed ? errno : 0;
+    std::fputs("Error: write error", err);
+    if (cause != 0) {
+        std::fputs(": ", err);
+        std::fputs(std::strerror(cause), err);
+    }
+    std::fputc('\n', err);
+    return status_failed;
+}
+
+} // namespace demo
