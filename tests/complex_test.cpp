@@ -1,0 +1,109 @@
+#include "complex.hpp"
+#include "complex_cases.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace {
+
+using demo::Complex;
+
+// The same value: the same bits (so signed zeros and infinities count), or a
+// NaN where a NaN is expected.
+constexpr bool is_nan(double value)
+{
+    return value != value; // the one value unequal to itself
+}
+
+constexpr bool same(double expected, double actual)
+{
+    if (is_nan(expected)) {
+        return is_nan(actual);
+    }
+    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual);
+}
+
+constexpr bool same(Complex expected, Complex actual)
+{
+    return same(expected.re, actual.re) && same(expected.im, actual.im);
+}
+
+// A plain value of exactly two parts, real first.
+static_assert(std::is_trivially_copyable_v<Complex> && std::is_standard_layout_v<Complex>);
+static_assert(sizeof(Complex) == 2 * sizeof(double) && offsetof(Complex, re) == 0);
+static_assert(noexcept(demo::add({}, {})) && noexcept(demo::sub({}, {})) && noexcept(demo::mul({}, {})));
+
+// Made without its parts, a value holds a quiet NaN in both.
+constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 51U;
+static_assert(is_nan(Complex{}.re) && is_nan(Complex{}.im));
+static_assert((std::bit_cast<std::uint64_t>(Complex{}.re) & quiet_bit) != 0);
+static_assert((std::bit_cast<std::uint64_t>(Complex{}.im) & quiet_bit) != 0);
+
+constexpr bool holds(const test::ArithmeticCase& c)
+{
+    return same(c.sum, demo::add(c.x, c.y)) && same(c.difference, demo::sub(c.x, c.y)) &&
+           same(c.product, demo::mul(c.x, c.y));
+}
+
+constexpr bool finite(Complex c)
+{
+    return -test::inf < c.re && c.re < test::inf && -test::inf < c.im && c.im < test::inf;
+}
+
+// A constant evaluation may not make an infinity or a NaN, so the compiler
+// checks the cases that stay finite throughout.
+constexpr bool finite_cases_hold()
+{
+    return std::ranges::all_of(test::arithmetic_cases, [](const test::ArithmeticCase& c) {
+        const bool all_finite = finite(c.x) && finite(c.y) && finite(c.sum) &&
+                                finite(c.difference) && finite(c.product);
+        return !all_finite || holds(c);
+    });
+}
+
+static_assert(finite_cases_hold());
+
+class Arithmetic : public testing::TestWithParam<test::ArithmeticCase> {};
+
+TEST_P(Arithmetic, GivesExactResultsAtRunTime)
+{
+    const auto& c = GetParam();
+    const Complex x = test::at_run_time(c.x);
+    const Complex y = test::at_run_time(c.y);
+    const auto show = [](Complex v) {
+        return testing::PrintToString(v.re) + " + " + testing::PrintToString(v.im) + "i";
+    };
+    EXPECT_TRUE(same(c.sum, demo::add(x, y))) << show(demo::add(x, y));
+    EXPECT_TRUE(same(c.difference, demo::sub(x, y))) << show(demo::sub(x, y));
+    EXPECT_TRUE(same(c.product, demo::mul(x, y))) << show(demo::mul(x, y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Arithmetic, testing::ValuesIn(test::arithmetic_cases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// For finite operands add and mul do not care which comes first, and
+// swapping the operands of sub negates its result.
+TEST(Arithmetic, OperandOrder)
+{
+    for (const auto& c : test::arithmetic_cases) {
+        if (!finite(c.x) || !finite(c.y)) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const Complex x = test::at_run_time(c.x);
+        const Complex y = test::at_run_time(c.y);
+        EXPECT_TRUE(same(demo::add(x, y), demo::add(y, x)));
+        EXPECT_TRUE(same(demo::mul(x, y), demo::mul(y, x)));
+        const Complex forward = demo::sub(x, y);
+        const Complex backward = demo::sub(y, x);
+        EXPECT_EQ(backward.re, -forward.re);
+        EXPECT_EQ(backward.im, -forward.im);
+    }
+}
+
+} // namespace

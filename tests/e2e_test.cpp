@@ -1,0 +1,163 @@
+// The built program, run end to end in the environments a user or a script
+// may give it. Every case checks the exact bytes of both streams and how the
+// run ended.
+
+#include "process.hpp"
+#include "test_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::Launch;
+using test::Outcome;
+using test::Stdout;
+
+const std::string& report()
+{
+    static const std::string text = test::read_file(test_paths::expected_output);
+    return text;
+}
+
+Outcome delivered()
+{
+    return {.out = report(), .err = "", .exit_status = 0};
+}
+
+Outcome write_error(const std::string& cause)
+{
+    return {.out = "", .err = "Error: write error: " + cause + "\n", .exit_status = 1};
+}
+
+Outcome killed_by(int signal)
+{
+    return {.out = "", .err = "", .exit_status = std::nullopt, .signal = signal};
+}
+
+void expect_outcome(const Outcome& actual, const Outcome& expected)
+{
+    EXPECT_FALSE(actual.timed_out) << actual;
+    EXPECT_EQ(actual.exit_status, expected.exit_status) << actual;
+    EXPECT_EQ(actual.signal, expected.signal) << actual;
+    EXPECT_EQ(actual.out, expected.out);
+    EXPECT_EQ(actual.err, expected.err);
+}
+
+struct Case {
+    std::string name;
+    Launch launch;
+    Outcome expected;
+};
+
+std::vector<Case> cases()
+{
+    return {
+        {"no_arguments", {}, delivered()},
+        {"arguments_are_ignored", {.args = {"--help", "-v", "3", "4"}}, delivered()},
+        {"empty_arguments", {.args = {"", "", ""}}, delivered()},
+        {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
+        {"arguments_like_printf_directives",
+         {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}}, delivered()},
+        {"twenty_thousand_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
+        {"one_argument_of_100000_bytes", {.args = {std::string(100'000, 'a')}}, delivered()},
+        {"stdout_to_a_file", {.out = Stdout::file}, delivered()},
+        {"stdin_closed", {.close_stdin = true}, delivered()},
+        {"locale_variables_set",
+         {.env = {"LANG=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}},
+         delivered()},
+        {"stdout_on_dev_full", {.out = Stdout::dev_full}, write_error("No space left on device")},
+        {"stdout_closed", {.out = Stdout::closed}, write_error("Bad file descriptor")},
+        {"reader_gone_sigpipe_ignored", {.out = Stdout::broken_pipe, .ignore_sigpipe = true},
+         write_error("Broken pipe")},
+        {"reader_gone_sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
+    };
+}
+
+class Run : public testing::TestWithParam<Case> {};
+
+TEST_P(Run, EndsAsExpected)
+{
+    const Case& c = GetParam();
+    expect_outcome(test::run(test_paths::program, c.launch), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "complex-demo.XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = name;
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    TempDir(TempDir&&) = delete;
+    TempDir& operator=(TempDir&&) = delete;
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A real foreign locale, one whose decimal separator is a comma, must not
+// reach the output.
+TEST(Locale, ForeignLocaleChangesNothing)
+{
+    const TempDir dir;
+    const std::string locpath = "LOCPATH=" + dir.path().string();
+    const std::vector<std::string> german = {locpath, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"};
+    (void)test::run("/usr/bin/localedef",
+                    {.args = {"-i", "de_DE", "-f", "UTF-8", (dir.path() / "de_DE.UTF-8").string()},
+                     .timeout = std::chrono::seconds(60)});
+    const Outcome probe =
+        test::run("/usr/bin/locale", {.args = {"-k", "decimal_point"}, .env = german});
+    if (probe.out != "decimal_point=\",\"\n") {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale could be made here: " << probe;
+    }
+    expect_outcome(test::run(test_paths::program, {.env = german}), delivered());
+}
+
+// The report is small enough to leave in one write(2), whatever receives it.
+class OneWrite : public testing::TestWithParam<Stdout> {};
+
+TEST_P(OneWrite, WholeReportInOneWrite)
+{
+    const std::filesystem::path strace = "/usr/bin/strace";
+    if (!std::filesystem::exists(strace)) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    const TempDir dir;
+    const std::string trace = (dir.path() / "trace").string();
+    const Outcome outcome =
+        test::run(strace, {.args = {"-qq", "-e", "trace=write", "-o", trace, test_paths::program},
+                           .out = GetParam()});
+    expect_outcome(outcome, delivered());
+    // strace writes one line per call, "write(1, ...) = 87" for the report.
+    const std::string calls = test::read_file(trace);
+    const auto count = std::ranges::count(calls, '\n');
+    EXPECT_EQ(count, 1) << calls;
+    EXPECT_TRUE(calls.starts_with("write(1, ")) << calls;
+    EXPECT_TRUE(calls.ends_with(") = " + std::to_string(report().size()) + "\n")) << calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stdout, OneWrite, testing::Values(Stdout::file, Stdout::pipe),
+                         [](const testing::TestParamInfo<Stdout>& param) {
+                             return param.param == Stdout::file ? "file" : "pipe";
+                         });
+
+} // namespace

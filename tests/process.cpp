@@ -1,0 +1,257 @@
+#include "process.hpp"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it undeclared
+
+namespace test {
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        reset(std::exchange(other.fd_, -1));
+        return *this;
+    }
+    ~Fd() { reset(); }
+
+    [[nodiscard]] int get() const noexcept { return fd_; }
+    void reset(int fd = -1) noexcept
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    Fd read;
+    Fd write;
+};
+
+Pipe make_pipe()
+{
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+        fail("pipe2");
+    }
+    return {Fd(fds[0]), Fd(fds[1])};
+}
+
+// The runner's environment with the launch's variables put over it.
+std::vector<std::string> child_environment(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view item(*entry);
+        const auto name = item.substr(0, item.find('=') + 1);
+        bool replaced = false;
+        for (const auto& over : overrides) {
+            replaced = replaced || std::string_view(over).starts_with(name);
+        }
+        if (!replaced) {
+            env.emplace_back(item);
+        }
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> result;
+    result.reserve(strings.size() + 1);
+    for (auto& s : strings) {
+        result.push_back(s.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
+// Reads both pipes until they close or the deadline passes.
+bool drain(int out_fd, int err_fd, std::string& out, std::string& err,
+           std::chrono::steady_clock::time_point deadline)
+{
+    std::array<pollfd, 2> fds{{{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}}};
+    std::array<std::string*, 2> sinks{&out, &err};
+    std::array<char, 65536> buffer{};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) {
+            fail("poll");
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            const ssize_t got = ::read(fds[i].fd, buffer.data(), buffer.size());
+            if (got > 0) {
+                sinks[i]->append(buffer.data(), static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1; // closed: poll ignores negative descriptors
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+Outcome run(const std::string& program, const Launch& launch)
+{
+    std::vector<std::string> argv_strings{program};
+    argv_strings.insert(argv_strings.end(), launch.args.begin(), launch.args.end());
+    std::vector<std::string> env_strings = child_environment(launch.env);
+    const std::vector<char*> argv = pointers(argv_strings);
+    const std::vector<char*> envp = pointers(env_strings);
+
+    Pipe err = make_pipe();
+    Pipe out;       // read by the runner when standard output is a pipe
+    Fd out_target;  // what becomes descriptor 1, unless it is closed
+    std::string out_path;
+    switch (launch.out) {
+    case Stdout::pipe:
+        out = make_pipe();
+        out_target = std::move(out.write);
+        break;
+    case Stdout::broken_pipe:
+        out_target = std::move(make_pipe().write); // the read end closes here
+        break;
+    case Stdout::file: {
+        const char* dir = std::getenv("TMPDIR"); // NOLINT(concurrency-mt-unsafe): one thread
+        std::string name = std::string(dir != nullptr ? dir : "/tmp") + "/complex-demo-out.XXXXXX";
+        out_target = Fd(::mkostemp(name.data(), O_CLOEXEC));
+        if (out_target.get() < 0) {
+            fail("mkostemp");
+        }
+        out_path = name;
+        break;
+    }
+    case Stdout::dev_full:
+        out_target = Fd(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (out_target.get() < 0) {
+            fail("open /dev/full");
+        }
+        break;
+    case Stdout::closed:
+        break;
+    }
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to execve.
+        if (launch.close_stdin) {
+            ::close(STDIN_FILENO);
+        }
+        if (out_target.get() >= 0) {
+            ::dup2(out_target.get(), STDOUT_FILENO);
+        } else {
+            ::close(STDOUT_FILENO);
+        }
+        ::dup2(err.write.get(), STDERR_FILENO);
+        ::signal(SIGPIPE, launch.ignore_sigpipe ? SIG_IGN : SIG_DFL); // NOLINT
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    out_target.reset();
+    err.write.reset();
+
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + launch.timeout;
+    outcome.timed_out = !drain(out.read.get(), err.read.get(), outcome.out, outcome.err, deadline);
+    if (outcome.timed_out) {
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+        if (waited == pid) {
+            break;
+        }
+        if (waited < 0 && errno != EINTR) {
+            fail("waitpid");
+        }
+        if (!outcome.timed_out && std::chrono::steady_clock::now() >= deadline) {
+            outcome.timed_out = true;
+            ::kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (WIFEXITED(status)) {
+        outcome.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    if (!out_path.empty()) {
+        outcome.out = read_file(out_path);
+        ::unlink(out_path.c_str());
+    }
+    return outcome;
+}
+
+std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
+{
+    os << "{exit ";
+    if (outcome.exit_status) {
+        os << *outcome.exit_status;
+    } else {
+        os << "none";
+    }
+    os << ", signal " << outcome.signal << (outcome.timed_out ? ", timed out" : "")
+       << ", stdout \"" << outcome.out << "\", stderr \"" << outcome.err << "\"}";
+    return os;
+}
+
+} // namespace test

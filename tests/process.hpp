@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Runs a program the way a user or a script might, in environments that are
+// hard to make from a shell one-liner, and records all it did.
+
+namespace test {
+
+// Where the child's standard output goes.
+enum class Stdout {
+    pipe,        // a pipe the runner reads
+    file,        // a regular file, read after the run
+    dev_full,    // /dev/full: every write fails with ENOSPC
+    closed,      // no descriptor 1 at all
+    broken_pipe, // a pipe whose read end is closed before the child starts
+};
+
+struct Launch {
+    std::vector<std::string> args;     // after the program's own name
+    std::vector<std::string> env;      // NAME=VALUE, over the runner's own
+    Stdout out = Stdout::pipe;
+    bool close_stdin = false;
+    bool ignore_sigpipe = false;       // otherwise SIGPIPE has its default
+    std::chrono::milliseconds timeout{10'000};
+};
+
+struct Outcome {
+    std::string out; // what reached standard output (pipe or file)
+    std::string err;
+    std::optional<int> exit_status; // when it exited
+    int signal = 0;                 // when a signal ended it
+    bool timed_out = false;         // killed by the runner
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& outcome);
+
+// Runs `program` as set up by `launch`, waits for it (killing it when the
+// timeout passes) and returns what it did. Failing to set up the run throws.
+[[nodiscard]] Outcome run(const std::string& program, const Launch& launch);
+
+// The whole content of a file.
+[[nodiscard]] std::string read_file(const std::string& path);
+
+} // namespace test

@@ -1,0 +1,137 @@
+// The report's pieces on streams the test can read back: the failure report
+// is driven by real exceptions thrown through the code the entry point runs.
+
+#include "report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Everything written to a stream so far.
+std::string contents(std::FILE* stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
+}
+
+// A temporary file opened for writing and reading back, closed at the end
+// unless the code under test closed it.
+class Stream {
+public:
+    Stream() : file_(std::tmpfile())
+    {
+        if (file_ == nullptr) {
+            throw std::runtime_error("tmpfile failed");
+        }
+    }
+    explicit Stream(const char* path) : file_(std::fopen(path, "w"))
+    {
+        if (file_ == nullptr) {
+            throw std::runtime_error(std::string("cannot open ") + path);
+        }
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    Stream(Stream&&) = delete;
+    Stream& operator=(Stream&&) = delete;
+    ~Stream()
+    {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    [[nodiscard]] std::FILE* get() const noexcept { return file_; }
+    // For code that closes the stream itself.
+    [[nodiscard]] std::FILE* release() noexcept { return std::exchange(file_, nullptr); }
+
+private:
+    std::FILE* file_;
+};
+
+constexpr const char* report_text =
+    "Add: C: 7.000000 10.000000\nSub: C: -3.000000 -4.000000\nMul: C: -11.000000 29.000000\n";
+
+struct RunCase {
+    const char* name;
+    demo::ReportBody body;
+    std::string out;
+    int status;
+};
+
+std::vector<RunCase> run_cases()
+{
+    return {
+        {"results", demo::write_results, report_text, demo::status_ok},
+        {"out_of_memory_from_new",
+         [](std::FILE* out) {
+             std::fputs("Add: C: 7.000000 10.000000\n", out);
+             std::vector<char> too_much;
+             too_much.reserve(too_much.max_size()); // more than any machine has
+         },
+         "Add: C: 7.000000 10.000000\nError: Out of memory\n", demo::status_failed},
+        {"bad_alloc", [](std::FILE*) { throw std::bad_alloc(); }, "Error: Out of memory\n",
+         demo::status_failed},
+        {"other_exception", [](std::FILE*) { throw std::runtime_error("disk on fire"); },
+         "Error: disk on fire\n", demo::status_failed},
+        {"not_an_exception", [](std::FILE*) { throw 42; }, "Error: unknown failure\n",
+         demo::status_failed},
+    };
+}
+
+class RunReported : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunReported, WritesWhatTheRunGaveAndReportsItsFailure)
+{
+    const RunCase& c = GetParam();
+    const Stream out;
+    EXPECT_EQ(demo::run_reported(out.get(), c.body), c.status);
+    EXPECT_EQ(contents(out.get()), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, RunReported, testing::ValuesIn(run_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CloseOutput, DeliveredOutputPasses)
+{
+    Stream out;
+    const Stream err;
+    std::fputs(report_text, out.get());
+    EXPECT_EQ(demo::close_output(out.release(), err.get()), demo::status_ok);
+    EXPECT_EQ(contents(err.get()), "");
+}
+
+// The buffered bytes only meet the full device when the close flushes them.
+TEST(CloseOutput, FailedFinalFlushIsReportedWithItsCause)
+{
+    Stream out("/dev/full");
+    const Stream err;
+    std::fputs(report_text, out.get());
+    EXPECT_EQ(demo::close_output(out.release(), err.get()), demo::status_failed);
+    EXPECT_EQ(contents(err.get()), "Error: write error: No space left on device\n");
+}
+
+// A write that failed earlier leaves only the stream's error flag behind:
+// the close itself succeeds, with nothing left to flush.
+TEST(CloseOutput, EarlierFailedWriteIsReported)
+{
+    Stream out("/dev/full");
+    const Stream err;
+    std::fputs(report_text, out.get());
+    ASSERT_NE(std::fflush(out.get()), 0);
+    EXPECT_EQ(demo::close_output(out.release(), err.get()), demo::status_failed);
+    EXPECT_EQ(contents(err.get()), "Error: write error\n");
+}
+
+} // namespace
