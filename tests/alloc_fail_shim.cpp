@@ -1,0 +1,149 @@
+// Allocation failure injection for end-to-end tests, preloaded into the
+// program under test with LD_PRELOAD. It stands in front of every C
+// allocation function, so it sees what the C and C++ runtimes allocate as
+// well as the program's own operator new (which calls malloc).
+//
+//   ALLOC_FAIL_AFTER=N   the first N allocations succeed
+//   ALLOC_FAIL_MODE=M    "persistent": every later one fails;
+//                        "once": only the next one fails
+//   ALLOC_FAIL_LOG=PATH  one line is appended for every failure injected
+//
+// Without ALLOC_FAIL_AFTER nothing fails. The real work is left to glibc's
+// own entry points, which the shim cannot recurse into.
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* old, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
+}
+
+namespace {
+
+// Allocations counted so far. The program under test is single-threaded;
+// the counter is atomic all the same, so the shim stays right if it is not.
+std::atomic<unsigned long> allocations{0}; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+// Appends one line to the log with plain system calls: nothing here may
+// allocate.
+void log_failure(unsigned long index, std::size_t size)
+{
+    const char* path = std::getenv("ALLOC_FAIL_LOG"); // NOLINT(concurrency-mt-unsafe)
+    if (path == nullptr) {
+        return;
+    }
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    std::array<char, 96> line{};
+    const int length = std::snprintf(line.data(), line.size(), "allocation %lu of %zu bytes failed\n",
+                                     index, size);
+    if (length > 0) {
+        (void)::write(fd, line.data(), static_cast<std::size_t>(length));
+    }
+    ::close(fd);
+}
+
+// Counts one allocation and says whether it is to fail.
+bool should_fail(std::size_t size)
+{
+    const unsigned long index = allocations.fetch_add(1);
+    const char* after_text = std::getenv("ALLOC_FAIL_AFTER"); // NOLINT(concurrency-mt-unsafe)
+    if (after_text == nullptr) {
+        return false;
+    }
+    const unsigned long after = std::strtoul(after_text, nullptr, 10);
+    const char* mode = std::getenv("ALLOC_FAIL_MODE"); // NOLINT(concurrency-mt-unsafe)
+    const bool once = mode != nullptr && std::strcmp(mode, "once") == 0;
+    const bool fail = once ? index == after : index >= after;
+    if (fail) {
+        log_failure(index, size);
+    }
+    return fail;
+}
+
+void* refuse()
+{
+    errno = ENOMEM;
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+void* malloc(std::size_t size)
+{
+    return should_fail(size) ? refuse() : __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size)
+{
+    return should_fail(count * size) ? refuse() : __libc_calloc(count, size);
+}
+
+void* realloc(void* old, std::size_t size)
+{
+    // realloc(p, 0) frees; only a request for memory can fail.
+    return size != 0 && should_fail(size) ? refuse() : __libc_realloc(old, size);
+}
+
+void* reallocarray(void* old, std::size_t count, std::size_t size)
+{
+    std::size_t total = 0;
+    if (__builtin_mul_overflow(count, size, &total)) {
+        return refuse();
+    }
+    return realloc(old, total);
+}
+
+void* memalign(std::size_t alignment, std::size_t size)
+{
+    return should_fail(size) ? refuse() : __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** result, std::size_t alignment, std::size_t size)
+{
+    if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) {
+        return EINVAL;
+    }
+    void* memory = memalign(alignment, size);
+    if (memory == nullptr) {
+        return ENOMEM;
+    }
+    *result = memory;
+    return 0;
+}
+
+void* valloc(std::size_t size)
+{
+    return should_fail(size) ? refuse() : __libc_valloc(size);
+}
+
+void* pvalloc(std::size_t size)
+{
+    return should_fail(size) ? refuse() : __libc_pvalloc(size);
+}
+
+} // extern "C"
