@@ -4,7 +4,7 @@
 // never crash, hang or lose its output with status 0.
 
 #include "process.hpp"
-#include "test_paths.hpp"
+#include "test_build.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class AllocationFailure : public testing::TestWithParam<Mode> {};
 
 TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
 {
-    const std::string report = test::read_file(test_paths::expected_output);
+    const std::string report = test::read_file(test_build::expected_output);
     const std::string failure_line = "Error: Out of memory\n";
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() /
@@ -37,8 +37,8 @@ TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
     for (int after = 0; after < max_runs; ++after) {
         std::filesystem::remove(log);
         const test::Outcome outcome = test::run(
-            test_paths::program,
-            {.env = {std::string("LD_PRELOAD=") + test_paths::alloc_fail_shim,
+            test_build::program,
+            {.env = {std::string("LD_PRELOAD=") + test_build::alloc_fail_shim,
                      "ALLOC_FAIL_AFTER=" + std::to_string(after),
                      std::string("ALLOC_FAIL_MODE=") + name(GetParam()),
                      "ALLOC_FAIL_LOG=" + log.string()}});

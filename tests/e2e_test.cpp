@@ -3,7 +3,7 @@
 // run ended.
 
 #include "process.hpp"
-#include "test_paths.hpp"
+#include "test_build.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using test::Stdout;
 
 const std::string& report()
 {
-    static const std::string text = test::read_file(test_paths::expected_output);
+    static const std::string text = test::read_file(test_build::expected_output);
     return text;
 }
 
@@ -86,7 +86,7 @@ class Run : public testing::TestWithParam<Case> {};
 TEST_P(Run, EndsAsExpected)
 {
     const Case& c = GetParam();
-    expect_outcome(test::run(test_paths::program, c.launch), c.expected);
+    expect_outcome(test::run(test_build::program, c.launch), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()),
@@ -129,7 +129,7 @@ TEST(Locale, ForeignLocaleChangesNothing)
     if (probe.out != "decimal_point=\",\"\n") {
         GTEST_SKIP() << "no de_DE.UTF-8 locale could be made here: " << probe;
     }
-    expect_outcome(test::run(test_paths::program, {.env = german}), delivered());
+    expect_outcome(test::run(test_build::program, {.env = german}), delivered());
 }
 
 // The report is small enough to leave in one write(2), whatever receives it.
@@ -141,10 +141,13 @@ TEST_P(OneWrite, WholeReportInOneWrite)
     if (!std::filesystem::exists(strace)) {
         GTEST_SKIP() << "strace is not installed";
     }
+    if (test_build::sanitized) {
+        GTEST_SKIP() << "LeakSanitizer cannot work under strace";
+    }
     const TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
     const Outcome outcome =
-        test::run(strace, {.args = {"-qq", "-e", "trace=write", "-o", trace, test_paths::program},
+        test::run(strace, {.args = {"-qq", "-e", "trace=write", "-o", trace, test_build::program},
                            .out = GetParam()});
     expect_outcome(outcome, delivered());
     // strace writes one line per call, "write(1, ...) = 87" for the report.

@@ -2,6 +2,7 @@
 // is driven by real exceptions thrown through the code the entry point runs.
 
 #include "report.hpp"
+#include "test_build.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,6 +97,9 @@ class RunReported : public testing::TestWithParam<RunCase> {};
 TEST_P(RunReported, WritesWhatTheRunGaveAndReportsItsFailure)
 {
     const RunCase& c = GetParam();
+    if (test_build::sanitized && c.name == std::string_view("out_of_memory_from_new")) {
+        GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
+    }
     const Stream out;
     EXPECT_EQ(demo::run_reported(out.get(), c.body), c.status);
     EXPECT_EQ(contents(out.get()), c.out);
