@@ -10,9 +10,9 @@ int main()
 {
     // The whole report fits in one block, so it leaves in a single write(2)
     // whatever standard output is, and stdio neither allocates a buffer nor
-    // probes the stream for one. The buffer outlives the stream: standard
-    // output is closed before main returns.
-    std::array<char, BUFSIZ> buffer{};
+    // probes the stream to size one. The buffer outlives the stream, which
+    // is closed before main returns.
+    std::array<char, 1024> buffer{};
     std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
 
     const int run_status = demo::run_reported(stdout, demo::write_results);

@@ -53,6 +53,7 @@ int run_reported(std::FILE* out, ReportBody body) noexcept
     return status_failed;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 int close_output(std::FILE* out, std::FILE* err) noexcept
 {
     // An earlier failed flush leaves the error flag set; the close flushes
@@ -67,7 +68,7 @@ int close_output(std::FILE* out, std::FILE* err) noexcept
     std::fputs("Error: write error", err);
     if (cause != 0) {
         std::fputs(": ", err);
-        std::fputs(std::strerror(cause), err);
+        std::fputs(std::strerror(cause), err); // NOLINT(concurrency-mt-unsafe): one thread
     }
     std::fputc('\n', err);
     return status_failed;

@@ -24,6 +24,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+// glibc's own allocator entry points, which its public ones call.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -32,12 +34,14 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void* __libc_valloc(std::size_t size);
 void* __libc_pvalloc(std::size_t size);
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
 // Allocations counted so far. The program under test is single-threaded;
 // the counter is atomic all the same, so the shim stays right if it is not.
-std::atomic<unsigned long> allocations{0}; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+std::atomic<unsigned long> allocations{0};
 
 // Appends one line to the log with plain system calls: nothing here may
 // allocate.
@@ -52,8 +56,8 @@ void log_failure(unsigned long index, std::size_t size)
         return;
     }
     std::array<char, 96> line{};
-    const int length = std::snprintf(line.data(), line.size(), "allocation %lu of %zu bytes failed\n",
-                                     index, size);
+    const int length = std::snprintf(line.data(), line.size(),
+                                     "allocation %lu of %zu bytes failed\n", index, size);
     if (length > 0) {
         (void)::write(fd, line.data(), static_cast<std::size_t>(length));
     }
@@ -86,6 +90,8 @@ void* refuse()
 
 } // namespace
 
+// The shim is an allocator: it hands out raw memory by definition.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 extern "C" {
 
 void* malloc(std::size_t size)
@@ -147,3 +153,4 @@ void* pvalloc(std::size_t size)
 }
 
 } // extern "C"
+// NOLINTEND(cppcoreguidelines-no-malloc)

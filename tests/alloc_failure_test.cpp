@@ -12,6 +12,8 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int max_runs = 1000; // a run allocates a handful of times
@@ -23,35 +25,50 @@ const char* name(Mode mode)
     return mode == Mode::once ? "once" : "persistent";
 }
 
+struct FailedRun {
+    test::Outcome outcome;
+    std::string injected; // the shim's account of what it made fail, if anything
+};
+
+// One run whose allocations fail from the one numbered `after` on.
+FailedRun run_failing(int after, Mode mode, const std::filesystem::path& log)
+{
+    std::filesystem::remove(log);
+    FailedRun result{test::run(test_build::program,
+                               {.env = {std::string("LD_PRELOAD=") + test_build::alloc_fail_shim,
+                                        "ALLOC_FAIL_AFTER=" + std::to_string(after),
+                                        std::string("ALLOC_FAIL_MODE=") + name(mode),
+                                        "ALLOC_FAIL_LOG=" + log.string()}}),
+                     {}};
+    if (std::filesystem::exists(log)) {
+        result.injected = test::read_file(log.string());
+        std::filesystem::remove(log);
+    }
+    if (result.injected.ends_with('\n')) {
+        result.injected.pop_back();
+    }
+    return result;
+}
+
 class AllocationFailure : public testing::TestWithParam<Mode> {};
 
 TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
 {
+    const Mode mode = GetParam();
     const std::string report = test::read_file(test_build::expected_output);
     const std::string failure_line = "Error: Out of memory\n";
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() /
-        ("complex-demo-alloc-" + std::string(name(GetParam())) + "-" + std::to_string(::getpid()));
+        ("complex-demo-alloc-" + std::string(name(mode)) + "-" + std::to_string(::getpid()));
 
     int injected_runs = 0;
     for (int after = 0; after < max_runs; ++after) {
-        std::filesystem::remove(log);
-        const test::Outcome outcome = test::run(
-            test_build::program,
-            {.env = {std::string("LD_PRELOAD=") + test_build::alloc_fail_shim,
-                     "ALLOC_FAIL_AFTER=" + std::to_string(after),
-                     std::string("ALLOC_FAIL_MODE=") + name(GetParam()),
-                     "ALLOC_FAIL_LOG=" + log.string()}});
-        std::string injected =
-            std::filesystem::exists(log) ? test::read_file(log.string()) : std::string();
-        if (injected.ends_with('\n')) {
-            injected.pop_back();
-        }
+        const auto [outcome, injected] = run_failing(after, mode, log);
         const bool complete = outcome.exit_status == 0 && outcome.out == report;
         const bool reported = outcome.exit_status == 1 && outcome.out.ends_with(failure_line);
 
         // Where the run allocates, and how each failure ended.
-        std::cout << name(GetParam()) << " N=" << after << ": "
+        std::cout << name(mode) << " N=" << after << ": "
                   << (injected.empty() ? "no failure injected" : injected) << " -> "
                   << (complete   ? "complete report, status 0"
                       : reported ? "\"Error: Out of memory\", status 1"
@@ -59,7 +76,6 @@ TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
                   << '\n';
         EXPECT_TRUE(complete || reported) << "N=" << after << ": " << outcome;
         EXPECT_EQ(outcome.err, "") << "N=" << after;
-        std::filesystem::remove(log);
         if (injected.empty()) {
             EXPECT_TRUE(complete) << "a run without failures must complete: " << outcome;
             break;

@@ -36,7 +36,8 @@ constexpr bool same(Complex expected, Complex actual)
 // A plain value of exactly two parts, real first.
 static_assert(std::is_trivially_copyable_v<Complex> && std::is_standard_layout_v<Complex>);
 static_assert(sizeof(Complex) == 2 * sizeof(double) && offsetof(Complex, re) == 0);
-static_assert(noexcept(demo::add({}, {})) && noexcept(demo::sub({}, {})) && noexcept(demo::mul({}, {})));
+static_assert(
+    noexcept(demo::add({}, {})) && noexcept(demo::sub({}, {})) && noexcept(demo::mul({}, {})));
 
 // Made without its parts, a value holds a quiet NaN in both.
 constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 51U;

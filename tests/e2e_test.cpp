@@ -65,7 +65,8 @@ std::vector<Case> cases()
         {"empty_arguments", {.args = {"", "", ""}}, delivered()},
         {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
         {"arguments_like_printf_directives",
-         {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}}, delivered()},
+         {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}},
+         delivered()},
         {"twenty_thousand_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
         {"one_argument_of_100000_bytes", {.args = {std::string(100'000, 'a')}}, delivered()},
         {"stdout_to_a_file", {.out = Stdout::file}, delivered()},
@@ -75,7 +76,8 @@ std::vector<Case> cases()
          delivered()},
         {"stdout_on_dev_full", {.out = Stdout::dev_full}, write_error("No space left on device")},
         {"stdout_closed", {.out = Stdout::closed}, write_error("Bad file descriptor")},
-        {"reader_gone_sigpipe_ignored", {.out = Stdout::broken_pipe, .ignore_sigpipe = true},
+        {"reader_gone_sigpipe_ignored",
+         {.out = Stdout::broken_pipe, .ignore_sigpipe = true},
          write_error("Broken pipe")},
         {"reader_gone_sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
     };
@@ -90,14 +92,17 @@ TEST_P(Run, EndsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<Case>& param) {
+                             return param.param.name;
+                         });
 
 // A temporary folder, removed with everything in it.
 class TempDir {
 public:
     TempDir()
     {
-        std::string name = (std::filesystem::temp_directory_path() / "complex-demo.XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "complex-demo.XXXXXX").string();
         if (::mkdtemp(name.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -75,6 +76,7 @@ Pipe make_pipe()
 std::vector<std::string> child_environment(const std::vector<std::string>& overrides)
 {
     std::vector<std::string> env;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): environ is a C array
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view item(*entry);
         const auto name = item.substr(0, item.find('=') + 1);
@@ -119,14 +121,15 @@ bool drain(int out_fd, int err_fd, std::string& out, std::string& err,
             fail("poll");
         }
         for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) {
+            pollfd& stream = fds.at(i);
+            if (stream.fd < 0 || stream.revents == 0) {
                 continue;
             }
-            const ssize_t got = ::read(fds[i].fd, buffer.data(), buffer.size());
+            const ssize_t got = ::read(stream.fd, buffer.data(), buffer.size());
             if (got > 0) {
-                sinks[i]->append(buffer.data(), static_cast<std::size_t>(got));
+                sinks.at(i)->append(buffer.data(), static_cast<std::size_t>(got));
             } else if (got == 0 || errno != EINTR) {
-                fds[i].fd = -1; // closed: poll ignores negative descriptors
+                stream.fd = -1; // closed: poll ignores negative descriptors
             }
         }
     }
@@ -146,6 +149,85 @@ std::string read_file(const std::string& path)
     return content.str();
 }
 
+namespace {
+
+// What becomes the child's descriptor 1: none when it is to be closed. A
+// pipe's read end is left in `reader`; a file's name in `path`.
+Fd stdout_target(Stdout kind, Fd& reader, std::string& path)
+{
+    switch (kind) {
+    case Stdout::pipe: {
+        Pipe pipe = make_pipe();
+        reader = std::move(pipe.read);
+        return std::move(pipe.write);
+    }
+    case Stdout::broken_pipe:
+        return std::move(make_pipe().write); // the read end closes here
+    case Stdout::file: {
+        std::string name = (std::filesystem::temp_directory_path() / "complex-demo-out.XXXXXX");
+        Fd file(::mkostemp(name.data(), O_CLOEXEC));
+        if (file.get() < 0) {
+            fail("mkostemp");
+        }
+        path = name;
+        return file;
+    }
+    case Stdout::dev_full: {
+        Fd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (full.get() < 0) {
+            fail("open /dev/full");
+        }
+        return full;
+    }
+    case Stdout::closed:
+        break;
+    }
+    return {};
+}
+
+// In the child, between fork and execve: only async-signal-safe calls.
+[[noreturn]] void exec_child(const std::string& program, const Launch& launch, int out_fd,
+                             int err_fd, char* const* argv, char* const* envp)
+{
+    if (launch.close_stdin) {
+        ::close(STDIN_FILENO);
+    }
+    if (out_fd >= 0) {
+        ::dup2(out_fd, STDOUT_FILENO);
+    } else {
+        ::close(STDOUT_FILENO);
+    }
+    ::dup2(err_fd, STDERR_FILENO);
+    ::signal(SIGPIPE, launch.ignore_sigpipe ? SIG_IGN : SIG_DFL); // NOLINT(cert-err33-c)
+    ::execve(program.c_str(), argv, envp);
+    ::_exit(127);
+}
+
+// Waits for the child to end, killing it once the deadline has passed.
+int wait_for(pid_t pid, std::chrono::steady_clock::time_point deadline, bool& timed_out)
+{
+    if (timed_out) {
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+        if (waited == pid) {
+            return status;
+        }
+        if (waited < 0 && errno != EINTR) {
+            fail("waitpid");
+        }
+        if (!timed_out && std::chrono::steady_clock::now() >= deadline) {
+            timed_out = true;
+            ::kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace
+
 Outcome run(const std::string& program, const Launch& launch)
 {
     std::vector<std::string> argv_strings{program};
@@ -155,80 +237,25 @@ Outcome run(const std::string& program, const Launch& launch)
     const std::vector<char*> envp = pointers(env_strings);
 
     Pipe err = make_pipe();
-    Pipe out;       // read by the runner when standard output is a pipe
-    Fd out_target;  // what becomes descriptor 1, unless it is closed
+    Fd out_reader;
     std::string out_path;
-    switch (launch.out) {
-    case Stdout::pipe:
-        out = make_pipe();
-        out_target = std::move(out.write);
-        break;
-    case Stdout::broken_pipe:
-        out_target = std::move(make_pipe().write); // the read end closes here
-        break;
-    case Stdout::file: {
-        const char* dir = std::getenv("TMPDIR"); // NOLINT(concurrency-mt-unsafe): one thread
-        std::string name = std::string(dir != nullptr ? dir : "/tmp") + "/complex-demo-out.XXXXXX";
-        out_target = Fd(::mkostemp(name.data(), O_CLOEXEC));
-        if (out_target.get() < 0) {
-            fail("mkostemp");
-        }
-        out_path = name;
-        break;
-    }
-    case Stdout::dev_full:
-        out_target = Fd(::open("/dev/full", O_WRONLY | O_CLOEXEC));
-        if (out_target.get() < 0) {
-            fail("open /dev/full");
-        }
-        break;
-    case Stdout::closed:
-        break;
-    }
+    Fd out_target = stdout_target(launch.out, out_reader, out_path);
 
     const pid_t pid = ::fork();
     if (pid < 0) {
         fail("fork");
     }
     if (pid == 0) {
-        // Only async-signal-safe calls from here to execve.
-        if (launch.close_stdin) {
-            ::close(STDIN_FILENO);
-        }
-        if (out_target.get() >= 0) {
-            ::dup2(out_target.get(), STDOUT_FILENO);
-        } else {
-            ::close(STDOUT_FILENO);
-        }
-        ::dup2(err.write.get(), STDERR_FILENO);
-        ::signal(SIGPIPE, launch.ignore_sigpipe ? SIG_IGN : SIG_DFL); // NOLINT
-        ::execve(program.c_str(), argv.data(), envp.data());
-        ::_exit(127);
+        exec_child(program, launch, out_target.get(), err.write.get(), argv.data(), envp.data());
     }
     out_target.reset();
     err.write.reset();
 
     Outcome outcome;
     const auto deadline = std::chrono::steady_clock::now() + launch.timeout;
-    outcome.timed_out = !drain(out.read.get(), err.read.get(), outcome.out, outcome.err, deadline);
-    if (outcome.timed_out) {
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    for (;;) {
-        const pid_t waited = ::waitpid(pid, &status, WNOHANG);
-        if (waited == pid) {
-            break;
-        }
-        if (waited < 0 && errno != EINTR) {
-            fail("waitpid");
-        }
-        if (!outcome.timed_out && std::chrono::steady_clock::now() >= deadline) {
-            outcome.timed_out = true;
-            ::kill(pid, SIGKILL);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    outcome.timed_out =
+        !drain(out_reader.get(), err.read.get(), outcome.out, outcome.err, deadline);
+    const int status = wait_for(pid, deadline, outcome.timed_out);
     if (WIFEXITED(status)) {
         outcome.exit_status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -249,8 +276,8 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome)
     } else {
         os << "none";
     }
-    os << ", signal " << outcome.signal << (outcome.timed_out ? ", timed out" : "")
-       << ", stdout \"" << outcome.out << "\", stderr \"" << outcome.err << "\"}";
+    os << ", signal " << outcome.signal << (outcome.timed_out ? ", timed out" : "") << ", stdout \""
+       << outcome.out << "\", stderr \"" << outcome.err << "\"}";
     return os;
 }
 

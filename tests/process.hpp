@@ -21,11 +21,11 @@ enum class Stdout {
 };
 
 struct Launch {
-    std::vector<std::string> args;     // after the program's own name
-    std::vector<std::string> env;      // NAME=VALUE, over the runner's own
+    std::vector<std::string> args; // after the program's own name
+    std::vector<std::string> env;  // NAME=VALUE, over the runner's own
     Stdout out = Stdout::pipe;
     bool close_stdin = false;
-    bool ignore_sigpipe = false;       // otherwise SIGPIPE has its default
+    bool ignore_sigpipe = false; // otherwise SIGPIPE has its default
     std::chrono::milliseconds timeout{10'000};
 };
 
