@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -79,8 +81,10 @@ std::vector<RunCase> run_cases()
         {"out_of_memory_from_new",
          [](std::FILE* out) {
              std::fputs("Add: C: 7.000000 10.000000\n", out);
-             std::vector<char> too_much;
-             too_much.reserve(too_much.max_size()); // more than any machine has
+             // More than any machine has. Called directly, operator new is
+             // not an allocation the optimiser may leave out.
+             void* const memory = ::operator new(std::numeric_limits<std::ptrdiff_t>::max());
+             ::operator delete(memory);
          },
          "Add: C: 7.000000 10.000000\nError: Out of memory\n", demo::status_failed},
         {"bad_alloc", [](std::FILE*) { throw std::bad_alloc(); }, "Error: Out of memory\n",
