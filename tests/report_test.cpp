@@ -112,35 +112,44 @@ TEST_P(RunReported, WritesWhatTheRunGaveAndReportsItsFailure)
 INSTANTIATE_TEST_SUITE_P(Bodies, RunReported, testing::ValuesIn(run_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(CloseOutput, DeliveredOutputPasses)
+struct CloseCase {
+    const char* name;
+    const char* path; // where the output goes; a temporary file if null
+    bool flush_first; // flush, and so fail, before the close
+    int status;
+    std::string err;
+};
+
+std::vector<CloseCase> close_cases()
 {
-    Stream out;
-    const Stream err;
-    std::fputs(report_text, out.get());
-    EXPECT_EQ(demo::close_output(out.release(), err.get()), demo::status_ok);
-    EXPECT_EQ(contents(err.get()), "");
+    return {
+        {"delivered", nullptr, false, demo::status_ok, ""},
+        // The buffered bytes only meet the full device when the close
+        // flushes them, and errno says why.
+        {"final_flush_fails", "/dev/full", false, demo::status_failed,
+         "Error: write error: No space left on device\n"},
+        // An earlier failed flush leaves only the stream's error flag: the
+        // close itself succeeds, with nothing left to write.
+        {"earlier_flush_failed", "/dev/full", true, demo::status_failed, "Error: write error\n"},
+    };
 }
 
-// The buffered bytes only meet the full device when the close flushes them.
-TEST(CloseOutput, FailedFinalFlushIsReportedWithItsCause)
+class CloseOutput : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseOutput, ReportsAnyWriteThatFailed)
 {
-    Stream out("/dev/full");
+    const CloseCase& c = GetParam();
+    Stream out = c.path == nullptr ? Stream() : Stream(c.path);
     const Stream err;
     std::fputs(report_text, out.get());
-    EXPECT_EQ(demo::close_output(out.release(), err.get()), demo::status_failed);
-    EXPECT_EQ(contents(err.get()), "Error: write error: No space left on device\n");
+    if (c.flush_first) {
+        ASSERT_NE(std::fflush(out.get()), 0);
+    }
+    EXPECT_EQ(demo::close_output(out.release(), err.get()), c.status);
+    EXPECT_EQ(contents(err.get()), c.err);
 }
 
-// A write that failed earlier leaves only the stream's error flag behind:
-// the close itself succeeds, with nothing left to flush.
-TEST(CloseOutput, EarlierFailedWriteIsReported)
-{
-    Stream out("/dev/full");
-    const Stream err;
-    std::fputs(report_text, out.get());
-    ASSERT_NE(std::fflush(out.get()), 0);
-    EXPECT_EQ(demo::close_output(out.release(), err.get()), demo::status_failed);
-    EXPECT_EQ(contents(err.get()), "Error: write error\n");
-}
+INSTANTIATE_TEST_SUITE_P(Streams, CloseOutput, testing::ValuesIn(close_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
