@@ -70,6 +70,7 @@ std::vector<Case> cases()
         {"twenty_thousand_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
         {"one_argument_of_100000_bytes", {.args = {std::string(100'000, 'a')}}, delivered()},
         {"stdout_to_a_file", {.out = Stdout::file}, delivered()},
+        {"stdout_to_a_terminal", {.out = Stdout::terminal}, delivered()},
         {"stdin_closed", {.close_stdin = true}, delivered()},
         {"locale_variables_set",
          {.env = {"LANG=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}},

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it undeclared
@@ -160,6 +161,27 @@ Fd stdout_target(Stdout kind, Fd& reader, std::string& path)
         Pipe pipe = make_pipe();
         reader = std::move(pipe.read);
         return std::move(pipe.write);
+    }
+    case Stdout::terminal: {
+        Fd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+        if (master.get() < 0 || ::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0) {
+            fail("posix_openpt");
+        }
+        std::array<char, 128> name{};
+        if (::ptsname_r(master.get(), name.data(), name.size()) != 0) {
+            fail("ptsname_r");
+        }
+        Fd terminal(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        termios mode{};
+        if (terminal.get() < 0 || ::tcgetattr(terminal.get(), &mode) != 0) {
+            fail("open terminal");
+        }
+        ::cfmakeraw(&mode); // bytes as written: no "\r\n" for "\n"
+        if (::tcsetattr(terminal.get(), TCSANOW, &mode) != 0) {
+            fail("tcsetattr");
+        }
+        reader = std::move(master);
+        return terminal;
     }
     case Stdout::broken_pipe:
         return std::move(make_pipe().write); // the read end closes here

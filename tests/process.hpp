@@ -14,6 +14,7 @@ namespace test {
 // Where the child's standard output goes.
 enum class Stdout {
     pipe,        // a pipe the runner reads
+    terminal,    // a pseudo-terminal in raw mode, the runner on its other side
     file,        // a regular file, read after the run
     dev_full,    // /dev/full: every write fails with ENOSPC
     closed,      // no descriptor 1 at all
