@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int max_runs = 1000; // a run allocates a handful of times
+constexpr int max_runs = 1000; // far more allocations than a run makes
 
 enum class Mode { once, persistent };
 
@@ -30,7 +30,8 @@ struct FailedRun {
     std::string injected; // the shim's account of what it made fail, if anything
 };
 
-// One run whose allocations fail from the one numbered `after` on.
+// One run in which allocation number `after` fails, and in persistent mode
+// every one after it.
 FailedRun run_failing(int after, Mode mode, const std::filesystem::path& log)
 {
     std::filesystem::remove(log);

@@ -1,6 +1,7 @@
 // The report's pieces on streams the test can read back: the failure report
 // is driven by real exceptions thrown through the code the entry point runs.
 
+#include "process.hpp"
 #include "report.hpp"
 #include "test_build.hpp"
 
@@ -64,8 +65,11 @@ private:
     std::FILE* file_;
 };
 
-constexpr const char* report_text =
-    "Add: C: 7.000000 10.000000\nSub: C: -3.000000 -4.000000\nMul: C: -11.000000 29.000000\n";
+const std::string& report()
+{
+    static const std::string text = test::read_file(test_build::expected_output);
+    return text;
+}
 
 struct RunCase {
     const char* name;
@@ -77,7 +81,7 @@ struct RunCase {
 std::vector<RunCase> run_cases()
 {
     return {
-        {"results", demo::write_results, report_text, demo::status_ok},
+        {"results", demo::write_results, report(), demo::status_ok},
         {"out_of_memory_from_new",
          [](std::FILE* out) {
              std::fputs("Add: C: 7.000000 10.000000\n", out);
@@ -141,7 +145,7 @@ TEST_P(CloseOutput, ReportsAnyWriteThatFailed)
     const CloseCase& c = GetParam();
     Stream out = c.path == nullptr ? Stream() : Stream(c.path);
     const Stream err;
-    std::fputs(report_text, out.get());
+    std::fputs(report().c_str(), out.get());
     if (c.flush_first) {
         ASSERT_NE(std::fflush(out.get()), 0);
     }
