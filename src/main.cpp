@@ -11,11 +11,9 @@ int main()
     // The whole report fits in one block, so it leaves in a single write(2)
     // whatever standard output is, and stdio neither allocates a buffer nor
     // probes the stream to size one. The buffer outlives the stream, which
-    // is closed before main returns.
+    // demo::run closes before main returns.
     std::array<char, 1024> buffer{};
     std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
 
-    const int run_status = demo::run_reported(stdout, demo::write_results);
-    const int output_status = demo::close_output(stdout, stderr);
-    return run_status == demo::status_ok ? output_status : run_status;
+    return demo::run(stdout, stderr, demo::write_results);
 }

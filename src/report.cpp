@@ -9,7 +9,7 @@
 
 namespace demo {
 
-void write_results(std::FILE* out) noexcept
+void write_results(std::FILE* out)
 {
     constexpr Complex first{2.0, 3.0};
     constexpr Complex second{5.0, 7.0};
@@ -72,6 +72,16 @@ int close_output(std::FILE* out, std::FILE* err) noexcept
     }
     std::fputc('\n', err);
     return status_failed;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
+int run(std::FILE* out, std::FILE* err, ReportBody body) noexcept
+{
+    const int run_status = run_reported(out, body);
+    // The output is closed and checked either way: a failure report must
+    // arrive as surely as the results.
+    const int output_status = close_output(out, err);
+    return run_status == status_ok ? output_status : run_status;
 }
 
 } // namespace demo

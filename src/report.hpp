@@ -3,8 +3,9 @@
 #include <cstdio>
 
 // The report a run writes: the three result lines, the one-line account of a
-// failure, and the final check that the output really arrived. The entry
-// point strings these together; tests call them on streams of their own.
+// failure, and the final check that the output really arrived. `run` strings
+// these together as the entry point does; tests also call the pieces on
+// streams of their own.
 
 namespace demo {
 
@@ -16,8 +17,9 @@ inline constexpr int status_failed = 1;
 using ReportBody = void (*)(std::FILE* out);
 
 // Writes the sum, difference and product of the two fixed operands to `out`,
-// one line each, in that order.
-void write_results(std::FILE* out) noexcept;
+// one line each, in that order. It may throw whatever the facilities it
+// writes with throw; run_reported turns that into the failure report.
+void write_results(std::FILE* out);
 
 // Runs `body` on `out`. A failure it raises ends the run: one "Error: " line
 // describing it goes to `out` after whatever the body had already written.
@@ -30,5 +32,10 @@ void write_results(std::FILE* out) noexcept;
 // any write failed it says so on `err` (the only channel left) and returns
 // status_failed; otherwise status_ok.
 [[nodiscard]] int close_output(std::FILE* out, std::FILE* err) noexcept;
+
+// The whole run, as the entry point makes it: `body` under run_reported on
+// `out`, then close_output. Returns the exit status, status_ok only when the
+// body completed and its output arrived.
+[[nodiscard]] int run(std::FILE* out, std::FILE* err, ReportBody body) noexcept;
 
 } // namespace demo

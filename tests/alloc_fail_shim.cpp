@@ -1,15 +1,18 @@
-// Allocation failure injection for end-to-end tests, preloaded into the
-// program under test with LD_PRELOAD. It stands in front of every C
+// Allocation failure injection and tracing for end-to-end tests, preloaded
+// into the program under test with LD_PRELOAD. It stands in front of every C
 // allocation function, so it sees what the C and C++ runtimes allocate as
-// well as the program's own operator new (which calls malloc).
+// well as the program's own operator new (which calls malloc), and it wraps
+// the program's main, so it can tell the runtime's start-up and exit work
+// from what the program itself does.
 //
 //   ALLOC_FAIL_AFTER=N   the first N allocations succeed
 //   ALLOC_FAIL_MODE=M    "persistent": every later one fails;
 //                        "once": only the next one fails
-//   ALLOC_FAIL_LOG=PATH  one line is appended for every failure injected
+//   ALLOC_LOG=PATH       one line is appended for every allocation, e.g.
+//                        "allocation 0 of 72704 bytes before main: failed"
 //
 // Without ALLOC_FAIL_AFTER nothing fails. The real work is left to glibc's
-// own entry points, which the shim cannot recurse into.
+// own entry points, which the shim cannot recurse into. glibc only.
 
 #include <array>
 #include <atomic>
@@ -20,11 +23,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
-// glibc's own allocator entry points, which its public ones call.
+// glibc's own allocator entry points, which its public ones call, and its
+// start of a program.
 // NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -33,21 +38,41 @@ void* __libc_realloc(void* old, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void* __libc_valloc(std::size_t size);
 void* __libc_pvalloc(std::size_t size);
+// The entry from _start into the program, which the shim wraps.
+int __libc_start_main(int (*main)(int, char**, char**), int argc, char** argv, void (*init)(),
+                      void (*fini)(), void (*rtld_fini)(), void* stack_end);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace {
 
-// Allocations counted so far. The program under test is single-threaded;
-// the counter is atomic all the same, so the shim stays right if it is not.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
+// Allocations counted so far, and where the program is. The program under
+// test is single-threaded; the state is atomic all the same, so the shim
+// stays right if it is not.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<unsigned long> allocations{0};
+enum class Phase { before_main, in_main, after_main };
+std::atomic<Phase> phase{Phase::before_main};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+const char* name(Phase p)
+{
+    switch (p) {
+    case Phase::before_main:
+        return "before main";
+    case Phase::in_main:
+        return "in main";
+    case Phase::after_main:
+        break;
+    }
+    return "after main";
+}
 
 // Appends one line to the log with plain system calls: nothing here may
 // allocate.
-void log_failure(unsigned long index, std::size_t size)
+void log_allocation(unsigned long index, std::size_t size, bool failed)
 {
-    const char* path = std::getenv("ALLOC_FAIL_LOG"); // NOLINT(concurrency-mt-unsafe)
+    const char* path = std::getenv("ALLOC_LOG"); // NOLINT(concurrency-mt-unsafe)
     if (path == nullptr) {
         return;
     }
@@ -56,29 +81,31 @@ void log_failure(unsigned long index, std::size_t size)
         return;
     }
     std::array<char, 96> line{};
-    const int length = std::snprintf(line.data(), line.size(),
-                                     "allocation %lu of %zu bytes failed\n", index, size);
+    const int length =
+        std::snprintf(line.data(), line.size(), "allocation %lu of %zu bytes %s: %s\n", index, size,
+                      name(phase.load()), failed ? "failed" : "made");
     if (length > 0) {
-        (void)::write(fd, line.data(), static_cast<std::size_t>(length));
+        // A log that cannot be written loses a line; the test reading it
+        // then finds that line missing.
+        [[maybe_unused]] const ssize_t written =
+            ::write(fd, line.data(), static_cast<std::size_t>(length));
     }
     ::close(fd);
 }
 
-// Counts one allocation and says whether it is to fail.
+// Counts one allocation, logs it and says whether it is to fail.
 bool should_fail(std::size_t size)
 {
     const unsigned long index = allocations.fetch_add(1);
     const char* after_text = std::getenv("ALLOC_FAIL_AFTER"); // NOLINT(concurrency-mt-unsafe)
-    if (after_text == nullptr) {
-        return false;
+    bool fail = false;
+    if (after_text != nullptr) {
+        const unsigned long after = std::strtoul(after_text, nullptr, 10);
+        const char* mode = std::getenv("ALLOC_FAIL_MODE"); // NOLINT(concurrency-mt-unsafe)
+        const bool once = mode != nullptr && std::strcmp(mode, "once") == 0;
+        fail = once ? index == after : index >= after;
     }
-    const unsigned long after = std::strtoul(after_text, nullptr, 10);
-    const char* mode = std::getenv("ALLOC_FAIL_MODE"); // NOLINT(concurrency-mt-unsafe)
-    const bool once = mode != nullptr && std::strcmp(mode, "once") == 0;
-    const bool fail = once ? index == after : index >= after;
-    if (fail) {
-        log_failure(index, size);
-    }
+    log_allocation(index, size, fail);
     return fail;
 }
 
@@ -154,3 +181,32 @@ void* pvalloc(std::size_t size)
 
 } // extern "C"
 // NOLINTEND(cppcoreguidelines-no-malloc)
+
+// The program's main, wrapped so that every allocation is known to come
+// from the runtime's start-up, from main, or from the exit that follows.
+namespace {
+
+using Main = int (*)(int, char**, char**);
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): set once, at start-up
+Main program_main = nullptr;
+
+int traced_main(int argc, char** argv, char** envp)
+{
+    phase = Phase::in_main;
+    const int status = program_main(argc, argv, envp);
+    phase = Phase::after_main;
+    return status;
+}
+
+} // namespace
+
+// glibc's entry from _start into the program, which calls main.
+extern "C" int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(),
+                                 void (*rtld_fini)(), void* stack_end)
+{
+    using StartMain = int (*)(Main, int, char**, void (*)(), void (*)(), void (*)(), void*);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym returns void*
+    const auto real = reinterpret_cast<StartMain>(::dlsym(RTLD_NEXT, "__libc_start_main"));
+    program_main = main;
+    return real(traced_main, argc, argv, init, fini, rtld_fini, stack_end);
+}

@@ -97,34 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()),
                              return param.param.name;
                          });
 
-// A temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "complex-demo.XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = name;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    TempDir(TempDir&&) = delete;
-    TempDir& operator=(TempDir&&) = delete;
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A real foreign locale, one whose decimal separator is a comma, must not
 // reach the output.
 TEST(Locale, ForeignLocaleChangesNothing)
 {
-    const TempDir dir;
+    const test::TempDir dir;
     const std::string locpath = "LOCPATH=" + dir.path().string();
     const std::vector<std::string> german = {locpath, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"};
     (void)test::run("/usr/bin/localedef",
@@ -138,11 +115,19 @@ TEST(Locale, ForeignLocaleChangesNothing)
     expect_outcome(test::run(test_build::program, {.env = german}), delivered());
 }
 
-// The report is small enough to leave in one write(2), whatever receives it.
-class OneWrite : public testing::TestWithParam<Stdout> {};
+// The report is small enough to leave in one write(2), whatever receives it,
+// even when no memory is to be had for a stdio buffer.
+struct WriteCase {
+    const char* name;
+    Stdout out;
+    bool memory_gone; // every allocation fails, from the first
+};
+
+class OneWrite : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(OneWrite, WholeReportInOneWrite)
 {
+    const WriteCase& c = GetParam();
     const std::filesystem::path strace = "/usr/bin/strace";
     if (!std::filesystem::exists(strace)) {
         GTEST_SKIP() << "strace is not installed";
@@ -150,12 +135,19 @@ TEST_P(OneWrite, WholeReportInOneWrite)
     if (test_build::sanitized) {
         GTEST_SKIP() << "LeakSanitizer cannot work under strace";
     }
-    const TempDir dir;
+    if (test_build::coverage) {
+        GTEST_SKIP() << "coverage data is written out through descriptor 1 once stdout is closed";
+    }
+    const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
-    const Outcome outcome =
-        test::run(strace, {.args = {"-qq", "-e", "trace=write", "-o", trace, test_build::program},
-                           .out = GetParam()});
-    expect_outcome(outcome, delivered());
+    std::vector<std::string> args = {"-qq", "-e", "trace=write", "-o", trace};
+    if (c.memory_gone) {
+        // -E sets the program's environment, not strace's own.
+        args.insert(args.end(), {"-E", std::string("LD_PRELOAD=") + test_build::alloc_fail_shim,
+                                 "-E", "ALLOC_FAIL_AFTER=0", "-E", "ALLOC_FAIL_MODE=persistent"});
+    }
+    args.emplace_back(test_build::program);
+    expect_outcome(test::run(strace, {.args = args, .out = c.out}), delivered());
     // strace writes one line per call, "write(1, ...) = 87" for the report.
     const std::string calls = test::read_file(trace);
     const auto count = std::ranges::count(calls, '\n');
@@ -164,9 +156,25 @@ TEST_P(OneWrite, WholeReportInOneWrite)
     EXPECT_TRUE(calls.ends_with(") = " + std::to_string(report().size()) + "\n")) << calls;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stdout, OneWrite, testing::Values(Stdout::file, Stdout::pipe),
-                         [](const testing::TestParamInfo<Stdout>& param) {
-                             return param.param == Stdout::file ? "file" : "pipe";
+// A terminal is where stdio would buffer by line; failing memory is where it
+// would fall back to no buffer at all.
+std::vector<WriteCase> write_cases()
+{
+    std::vector<WriteCase> cases = {
+        {"file", Stdout::file, false},
+        {"pipe", Stdout::pipe, false},
+        {"terminal", Stdout::terminal, false},
+    };
+    if (*test_build::alloc_fail_shim != '\0') {
+        cases.push_back({"terminal_memory_gone", Stdout::terminal, true});
+        cases.push_back({"pipe_memory_gone", Stdout::pipe, true});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stdout, OneWrite, testing::ValuesIn(write_cases()),
+                         [](const testing::TestParamInfo<WriteCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 } // namespace

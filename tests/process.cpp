@@ -150,6 +150,21 @@ std::string read_file(const std::string& path)
     return content.str();
 }
 
+TempDir::TempDir()
+{
+    std::string name = (std::filesystem::temp_directory_path() / "complex-demo.XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+        fail("mkdtemp");
+    }
+    path_ = name;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
 namespace {
 
 // What becomes the child's descriptor 1: none when it is to be closed. A

@@ -7,15 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -71,6 +74,19 @@ const std::string& report()
     return text;
 }
 
+// Writes the first line, then fails as memory running out really fails.
+void out_of_memory_after_one_line(std::FILE* out)
+{
+    std::fputs("Add: C: 7.000000 10.000000\n", out);
+    // More than any machine has. Called directly, operator new is not an
+    // allocation the optimiser may leave out.
+    void* const memory = ::operator new(std::numeric_limits<std::ptrdiff_t>::max());
+    ::operator delete(memory);
+}
+
+const char* const one_line_then_out_of_memory =
+    "Add: C: 7.000000 10.000000\nError: Out of memory\n";
+
 struct RunCase {
     const char* name;
     demo::ReportBody body;
@@ -82,15 +98,8 @@ std::vector<RunCase> run_cases()
 {
     return {
         {"results", demo::write_results, report(), demo::status_ok},
-        {"out_of_memory_from_new",
-         [](std::FILE* out) {
-             std::fputs("Add: C: 7.000000 10.000000\n", out);
-             // More than any machine has. Called directly, operator new is
-             // not an allocation the optimiser may leave out.
-             void* const memory = ::operator new(std::numeric_limits<std::ptrdiff_t>::max());
-             ::operator delete(memory);
-         },
-         "Add: C: 7.000000 10.000000\nError: Out of memory\n", demo::status_failed},
+        {"out_of_memory_from_new", out_of_memory_after_one_line, one_line_then_out_of_memory,
+         demo::status_failed},
         {"bad_alloc", [](std::FILE*) { throw std::bad_alloc(); }, "Error: Out of memory\n",
          demo::status_failed},
         {"other_exception", [](std::FILE*) { throw std::runtime_error("disk on fire"); },
@@ -105,7 +114,7 @@ class RunReported : public testing::TestWithParam<RunCase> {};
 TEST_P(RunReported, WritesWhatTheRunGaveAndReportsItsFailure)
 {
     const RunCase& c = GetParam();
-    if (test_build::sanitized && c.name == std::string_view("out_of_memory_from_new")) {
+    if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
         GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
     }
     const Stream out;
@@ -149,11 +158,64 @@ TEST_P(CloseOutput, ReportsAnyWriteThatFailed)
     if (c.flush_first) {
         ASSERT_NE(std::fflush(out.get()), 0);
     }
+    const int descriptor = fileno(out.get());
     EXPECT_EQ(demo::close_output(out.release(), err.get()), c.status);
     EXPECT_EQ(contents(err.get()), c.err);
+    // Closed, not just flushed: some file systems report a lost write only
+    // when the descriptor is closed. (POSIX: no descriptor, no flags.)
+    errno = 0;
+    EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, CloseOutput, testing::ValuesIn(close_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The entry point's whole run: the body's failure and the output's failure
+// each end it with status_failed, and a failure report still arrives.
+struct EntryCase {
+    const char* name;
+    demo::ReportBody body;
+    bool full_output; // /dev/full instead of a file
+    std::string out;  // what the file received (nothing reads back from /dev/full)
+    std::string err;
+    int status;
+};
+
+const char* const output_lost = "Error: write error: No space left on device\n";
+
+std::vector<EntryCase> entry_cases()
+{
+    return {
+        {"results_delivered", demo::write_results, false, report(), "", demo::status_ok},
+        {"body_fails", out_of_memory_after_one_line, false, one_line_then_out_of_memory, "",
+         demo::status_failed},
+        {"results_lost", demo::write_results, true, "", output_lost, demo::status_failed},
+        {"body_fails_and_report_lost", out_of_memory_after_one_line, true, "", output_lost,
+         demo::status_failed},
+    };
+}
+
+class EntryPoint : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryPoint, StatusIsOkOnlyWhenTheResultsArrived)
+{
+    const EntryCase& c = GetParam();
+    if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
+        GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
+    }
+    const test::TempDir dir;
+    const std::string path = c.full_output ? "/dev/full" : (dir.path() / "out").string();
+    Stream out(path.c_str());
+    const Stream err;
+    EXPECT_EQ(demo::run(out.release(), err.get(), c.body), c.status);
+    if (!c.full_output) {
+        EXPECT_EQ(test::read_file(path), c.out);
+    }
+    EXPECT_EQ(contents(err.get()), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EntryPoint, testing::ValuesIn(entry_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
