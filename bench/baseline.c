@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 /* The yardstick for the program's cost: the same three lines from plain C
  * and printf, with the results written in as constants. */
 #include <stdio.h>

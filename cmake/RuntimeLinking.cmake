@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
 include(CheckLinkerFlag)
 
 # How the program links its runtime. Linking the C++ runtime statically keeps

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
 # High warnings for every target of the project, each compiler with its own
 # spelling. CI adds CMAKE_COMPILE_WARNING_AS_ERROR; users are not forced to.
 function(complex_demo_warnings target)

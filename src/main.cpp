@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 // Prints the sum, difference and product of two fixed complex numbers.
 // The command line is accepted and ignored; nothing is read.
 

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 #include "report.hpp"
 
 #include "complex.hpp"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -65,12 +69,12 @@ int close_output(std::FILE* out, std::FILE* err) noexcept
     }
     // errno describes the failure only when the close itself failed.
     const int cause = close_failed ? errno : 0;
-    std::fputs("Error: write error", err);
-    if (cause != 0) {
-        std::fputs(": ", err);
-        std::fputs(std::strerror(cause), err); // NOLINT(concurrency-mt-unsafe): one thread
-    }
-    std::fputc('\n', err);
+    // The line is put together first, so that it leaves the unbuffered
+    // standard error in one write and cannot be torn by another writer.
+    std::array<char, 256> line{};
+    std::snprintf(line.data(), line.size(), "Error: write error%s%s\n", cause != 0 ? ": " : "",
+                  cause != 0 ? std::strerror(cause) : ""); // NOLINT(concurrency-mt-unsafe)
+    std::fputs(line.data(), err);
     return status_failed;
 }
 

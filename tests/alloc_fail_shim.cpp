@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 // Allocation failure injection and tracing for end-to-end tests, preloaded
 // into the program under test with LD_PRELOAD. It stands in front of every C
 // allocation function, so it sees what the C and C++ runtimes allocate as

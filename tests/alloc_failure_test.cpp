@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 // The program's memory, seen through the preloaded shim: what a run
 // allocates, and the program under failing memory, where every allocation of
 // a run is made to fail in turn, once or from then on. Each run must either

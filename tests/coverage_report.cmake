@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
 # Prints gcovr's line and branch coverage of src/ from the data the tests
 # left in BUILD_DIR, and writes the HTML report to BUILD_DIR/coverage/.
 # Branches that only throw are left out: they are the compiler's, not the

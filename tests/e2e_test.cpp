@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 // The built program, run end to end in the environments a user or a script
 // may give it. Every case checks the exact bytes of both streams and how the
 // run ended.
@@ -11,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,17 +119,31 @@ TEST(Locale, ForeignLocaleChangesNothing)
     expect_outcome(test::run(test_build::program, {.env = german}), delivered());
 }
 
-// The report is small enough to leave in one write(2), whatever receives it,
-// even when no memory is to be had for a stdio buffer.
+// What the program writes leaves in one write(2) per stream, whatever
+// receives it, even when no memory is to be had for a stdio buffer: the
+// report on standard output, and a failure's line on standard error.
 struct WriteCase {
     const char* name;
     Stdout out;
     bool memory_gone; // every allocation fails, from the first
+    Outcome expected;
+    std::vector<std::string> writes; // as strace shows the calls
 };
 
-class OneWrite : public testing::TestWithParam<WriteCase> {};
+// A write(2) call as strace -s 256 shows it.
+std::string write_call(int fd, const std::string& text, const std::string& result)
+{
+    std::string quoted;
+    for (const char c : text) {
+        quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return "write(" + std::to_string(fd) + ", \"" + quoted + "\", " + std::to_string(text.size()) +
+           ") = " + result;
+}
 
-TEST_P(OneWrite, WholeReportInOneWrite)
+class Writes : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(Writes, OnePerStream)
 {
     const WriteCase& c = GetParam();
     const std::filesystem::path strace = "/usr/bin/strace";
@@ -140,39 +158,48 @@ TEST_P(OneWrite, WholeReportInOneWrite)
     }
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
-    std::vector<std::string> args = {"-qq", "-e", "trace=write", "-o", trace};
+    std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
     if (c.memory_gone) {
         // -E sets the program's environment, not strace's own.
         args.insert(args.end(), {"-E", std::string("LD_PRELOAD=") + test_build::alloc_fail_shim,
                                  "-E", "ALLOC_FAIL_AFTER=0", "-E", "ALLOC_FAIL_MODE=persistent"});
     }
     args.emplace_back(test_build::program);
-    expect_outcome(test::run(strace, {.args = args, .out = c.out}), delivered());
-    // strace writes one line per call, "write(1, ...) = 87" for the report.
-    const std::string calls = test::read_file(trace);
-    const auto count = std::ranges::count(calls, '\n');
-    EXPECT_EQ(count, 1) << calls;
-    EXPECT_TRUE(calls.starts_with("write(1, ")) << calls;
-    EXPECT_TRUE(calls.ends_with(") = " + std::to_string(report().size()) + "\n")) << calls;
+    expect_outcome(test::run(strace, {.args = args, .out = c.out}), c.expected);
+    std::vector<std::string> calls;
+    std::istringstream lines(test::read_file(trace));
+    for (std::string line; std::getline(lines, line);) {
+        calls.push_back(line);
+    }
+    EXPECT_EQ(calls, c.writes);
 }
 
 // A terminal is where stdio would buffer by line; failing memory is where it
 // would fall back to no buffer at all.
 std::vector<WriteCase> write_cases()
 {
+    const std::vector<std::string> one_write = {
+        write_call(1, report(), std::to_string(report().size()))};
+    const std::string lost = "Error: write error: No space left on device\n";
     std::vector<WriteCase> cases = {
-        {"file", Stdout::file, false},
-        {"pipe", Stdout::pipe, false},
-        {"terminal", Stdout::terminal, false},
+        {"file", Stdout::file, false, delivered(), one_write},
+        {"pipe", Stdout::pipe, false, delivered(), one_write},
+        {"terminal", Stdout::terminal, false, delivered(), one_write},
+        {"dev_full",
+         Stdout::dev_full,
+         false,
+         write_error("No space left on device"),
+         {write_call(1, report(), "-1 ENOSPC (No space left on device)"),
+          write_call(2, lost, std::to_string(lost.size()))}},
     };
     if (*test_build::alloc_fail_shim != '\0') {
-        cases.push_back({"terminal_memory_gone", Stdout::terminal, true});
-        cases.push_back({"pipe_memory_gone", Stdout::pipe, true});
+        cases.push_back({"terminal_memory_gone", Stdout::terminal, true, delivered(), one_write});
+        cases.push_back({"pipe_memory_gone", Stdout::pipe, true, delivered(), one_write});
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stdout, OneWrite, testing::ValuesIn(write_cases()),
+INSTANTIATE_TEST_SUITE_P(Stdout, Writes, testing::ValuesIn(write_cases()),
                          [](const testing::TestParamInfo<WriteCase>& param) {
                              return std::string(param.param.name);
                          });

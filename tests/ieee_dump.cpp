@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 // Prints the exact bits of every edge case's sum, difference and product,
 // one case a line. Builds made with other compilers or build types must
 // print the same text.

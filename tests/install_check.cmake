@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a fresh prefix, checks that the program is all it
 # puts down, and runs the installed copy.
 file(REMOVE_RECURSE "${PREFIX}")

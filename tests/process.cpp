@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 #include "process.hpp"
 
 #include <array>

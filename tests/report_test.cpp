@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
 // The report's pieces on streams the test can read back: the failure report
 // is driven by real exceptions thrown through the code the entry point runs.
 
