@@ -1,12 +1,28 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
 include(CheckLinkerFlag)
 
 # How the program links its runtime. Linking the C++ runtime statically keeps
 # a run as cheap as a plain C program: the shared libstdc++ costs more to load
 # and initialise than the whole program's work.
 function(complex_demo_runtime_linking target)
+    # Self-contained: the C library linked in as well, and still a
+    # position-independent executable, so its address space stays randomised.
+    if(COMPLEX_DEMO_STATIC)
+        if(COMPLEX_DEMO_SANITIZE)
+            message(FATAL_ERROR "COMPLEX_DEMO_STATIC and COMPLEX_DEMO_SANITIZE exclude each other")
+        endif()
+        check_linker_flag(CXX -static-pie COMPLEX_DEMO_HAS_STATIC_PIE)
+        if(NOT COMPLEX_DEMO_HAS_STATIC_PIE)
+            message(FATAL_ERROR "COMPLEX_DEMO_STATIC needs a toolchain that links -static-pie")
+        endif()
+        target_link_options(${target} PRIVATE -static-pie)
+        return()
+    endif()
     # The sanitizers' runtimes stand in front of the shared C++ runtime, so a
     # sanitized build keeps it.
     if(NOT COMPLEX_DEMO_STATIC_RUNTIME OR COMPLEX_DEMO_SANITIZE)

@@ -1,0 +1,49 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# Run by cpack on the staged install tree before it makes each package. For
+# the Debian package it makes the tree what Debian's policy asks for: the
+# man page compressed, the licence as a machine-readable copyright file in
+# place of LICENSE, and a changelog. Every other package keeps the tree as
+# cmake --install puts it down.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
+
+set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+set(doc "${root}/${CPACK_COMPLEX_DEMO_DOCDIR}")
+set(man "${root}/${CPACK_COMPLEX_DEMO_MANDIR}/man1")
+
+# gzip -9n: best compression, and no name or time stamp in the header, so the
+# same input gives the same bytes.
+function(compress file)
+    execute_process(COMMAND "${CPACK_COMPLEX_DEMO_GZIP}" -9nf "${file}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "gzip ${file} failed: ${status}")
+    endif()
+endfunction()
+
+compress("${man}/complex-demo.1")
+
+file(REMOVE "${doc}/LICENSE")
+file(READ "${CPACK_COMPLEX_DEMO_DEBIAN_DIR}/copyright" copyright)
+file(READ "${CPACK_COMPLEX_DEMO_DEBIAN_DIR}/../../LICENSE" licence)
+# The licence's text, indented as a copyright file's License field wants it:
+# every line by one space, and an empty line as " .".
+string(REGEX REPLACE "\n$" "" licence "${licence}")
+string(REPLACE "\n" "\n " licence " ${licence}")
+string(REPLACE "\n \n" "\n .\n" licence "${licence}")
+string(REPLACE "@LICENCE@" "${licence}" copyright "${copyright}")
+file(WRITE "${doc}/copyright" "${copyright}")
+
+# A native package's changelog, dated from SOURCE_DATE_EPOCH where that is
+# set (string(TIMESTAMP) reads it), so that rebuilds match.
+string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE "${doc}/changelog"
+"complex-demo (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium
+
+  * The program, its man page and its documentation, packaged.
+
+ -- ${CPACK_COMPLEX_DEMO_MAINTAINER}  ${date}
+")
+compress("${doc}/changelog")

@@ -1,0 +1,44 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+
+# The compiler hardening the OpenSSF guide lists for GCC and Clang, for every
+# target of the project, when COMPLEX_DEMO_HARDENING asks for it (packagers
+# who bring their own flags turn it off). Each option is used only where the
+# toolchain takes it.
+function(complex_demo_hardening target)
+    if(NOT COMPLEX_DEMO_HARDENING OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        return()
+    endif()
+
+    # FORTIFY works only on optimised code and warns without it, so it is
+    # left out of the configurations that do not optimise. AddressSanitizer
+    # checks the same calls itself, and replaces the checked ones.
+    if(NOT COMPLEX_DEMO_SANITIZE)
+        target_compile_options(${target} INTERFACE
+            $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
+    endif()
+    # Bounds checks in libstdc++'s containers; other libraries ignore it.
+    target_compile_definitions(${target} INTERFACE _GLIBCXX_ASSERTIONS)
+
+    foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection
+            -fcf-protection=full)
+        string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS${flag}" result)
+        # Clang accepts -fstack-clash-protection where it does nothing, and
+        # says so only in a warning: warnings as errors tell.
+        check_cxx_compiler_flag("${flag} -Werror" ${result})
+        if(${result})
+            target_compile_options(${target} INTERFACE ${flag})
+        endif()
+    endforeach()
+
+    foreach(flag IN ITEMS noexecstack relro now)
+        string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS_Z_${flag}" result)
+        check_linker_flag(CXX LINKER:-z,${flag} ${result})
+        if(${result})
+            target_link_options(${target} INTERFACE LINKER:-z,${flag})
+        endif()
+    endforeach()
+endfunction()
