@@ -15,8 +15,10 @@ function(complex_demo_hardening target)
 
     # FORTIFY works only on optimised code and warns without it, so it is
     # left out of the configurations that do not optimise. AddressSanitizer
-    # checks the same calls itself, and replaces the checked ones.
-    if(NOT COMPLEX_DEMO_SANITIZE)
+    # checks the same calls itself, and replaces the checked ones. On Windows
+    # the C library is not the compiler's, and MinGW's FORTIFY needs a
+    # library of its own.
+    if(NOT COMPLEX_DEMO_SANITIZE AND NOT WIN32)
         target_compile_options(${target} INTERFACE
             $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
     endif()
@@ -34,6 +36,10 @@ function(complex_demo_hardening target)
         endif()
     endforeach()
 
+    # ELF's protections; other formats have their own, on by default.
+    if(WIN32 OR APPLE)
+        return()
+    endif()
     foreach(flag IN ITEMS noexecstack relro now)
         string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS_Z_${flag}" result)
         check_linker_flag(CXX LINKER:-z,${flag} ${result})

@@ -1,14 +1,27 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# SPDX-FileCopyrightText: 2026 the complex-demo authors
-# SPDX-License-Identifier: MIT
-
 include(CheckLinkerFlag)
 
 # How the program links its runtime. Linking the C++ runtime statically keeps
 # a run as cheap as a plain C program: the shared libstdc++ costs more to load
 # and initialise than the whole program's work.
+
+# MSVC's static runtime is chosen for every target at once, since objects
+# built for different runtimes cannot be linked together.
+if(MSVC AND COMPLEX_DEMO_STATIC_RUNTIME)
+    set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
+
+# MinGW's runtime DLLs (libstdc++, libgcc, libwinpthread) are not on a
+# Windows machine, so every executable made with it links them in: it then
+# imports only Windows' own DLLs, whichever thread model built it.
+function(complex_demo_windows_runtime target)
+    if(MINGW)
+        target_link_options(${target} INTERFACE -static)
+    endif()
+endfunction()
+
 function(complex_demo_runtime_linking target)
     # Self-contained: the C library linked in as well, and still a
     # position-independent executable, so its address space stays randomised.
@@ -24,13 +37,18 @@ function(complex_demo_runtime_linking target)
         return()
     endif()
     # The sanitizers' runtimes stand in front of the shared C++ runtime, so a
-    # sanitized build keeps it.
-    if(NOT COMPLEX_DEMO_STATIC_RUNTIME OR COMPLEX_DEMO_SANITIZE)
+    # sanitized build keeps it. MSVC's choice is made above, and MinGW links
+    # everything in anyway.
+    if(NOT COMPLEX_DEMO_STATIC_RUNTIME OR COMPLEX_DEMO_SANITIZE OR MSVC OR MINGW)
         return()
     endif()
-    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
-    endif()
+    foreach(flag IN ITEMS -static-libstdc++ -static-libgcc)
+        string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS${flag}" result)
+        check_linker_flag(CXX ${flag} ${result})
+        if(${result})
+            target_link_options(${target} PRIVATE ${flag})
+        endif()
+    endforeach()
     # --as-needed drops libm, which clang++ would otherwise load for nothing.
     check_linker_flag(CXX LINKER:--as-needed COMPLEX_DEMO_HAS_AS_NEEDED)
     if(COMPLEX_DEMO_HAS_AS_NEEDED)

@@ -63,11 +63,12 @@ constexpr bool finite(Complex c)
 // checks the cases that stay finite throughout.
 constexpr bool finite_cases_hold()
 {
-    return std::ranges::all_of(test::arithmetic_cases, [](const test::ArithmeticCase& c) {
-        const bool all_finite = finite(c.x) && finite(c.y) && finite(c.sum) &&
-                                finite(c.difference) && finite(c.product);
-        return !all_finite || holds(c);
-    });
+    return std::all_of(test::arithmetic_cases.begin(), test::arithmetic_cases.end(),
+                       [](const test::ArithmeticCase& c) {
+                           const bool all_finite = finite(c.x) && finite(c.y) && finite(c.sum) &&
+                                                   finite(c.difference) && finite(c.product);
+                           return !all_finite || holds(c);
+                       });
 }
 
 static_assert(finite_cases_hold());

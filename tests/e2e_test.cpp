@@ -93,7 +93,7 @@ class Run : public testing::TestWithParam<Case> {};
 TEST_P(Run, EndsAsExpected)
 {
     const Case& c = GetParam();
-    expect_outcome(test::run(test_build::program, c.launch), c.expected);
+    expect_outcome(test::run_program(c.launch), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()),
@@ -116,7 +116,7 @@ TEST(Locale, ForeignLocaleChangesNothing)
     if (probe.out != "decimal_point=\",\"\n") {
         GTEST_SKIP() << "no de_DE.UTF-8 locale could be made here: " << probe;
     }
-    expect_outcome(test::run(test_build::program, {.env = german}), delivered());
+    expect_outcome(test::run_program({.env = german}), delivered());
 }
 
 // What the program writes leaves in one write(2) per stream, whatever
@@ -155,6 +155,9 @@ TEST_P(Writes, OnePerStream)
     }
     if (test_build::coverage) {
         GTEST_SKIP() << "coverage data is written out through descriptor 1 once stdout is closed";
+    }
+    if (!test_build::emulator.empty()) {
+        GTEST_SKIP() << "strace would trace the emulator's system calls, not the program's";
     }
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();

@@ -3,7 +3,8 @@
 
 # Installs the build into a fresh prefix, checks that it puts down exactly
 # the files in EXPECTED_TREE (separated by "|"), and runs the installed
-# program, through EMULATOR where one is given.
+# program, through EMULATOR where one is given; its report ends its lines
+# with LINE_ENDING (LF or CRLF).
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
     --prefix "${PREFIX}" OUTPUT_QUIET RESULT_VARIABLE status)
@@ -22,6 +23,9 @@ endif()
 execute_process(COMMAND ${EMULATOR} "${PREFIX}/${PROGRAM}" extra arguments
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 file(READ "${EXPECTED}" expected)
+if(LINE_ENDING STREQUAL "CRLF")
+    string(REPLACE "\n" "\r\n" expected "${expected}")
+endif()
 if(NOT status EQUAL 0 OR NOT out STREQUAL expected OR NOT err STREQUAL "")
     message(FATAL_ERROR "installed program: status ${status}\nstdout:\n${out}\nstderr:\n${err}")
 endif()

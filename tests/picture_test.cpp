@@ -12,7 +12,6 @@
 
 #include <array>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -34,12 +33,23 @@ public:
     [[nodiscard]] std::optional<std::pair<std::string, std::string>>
     centre(const std::string& id) const
     {
-        const std::regex circle("<circle id=\"" + id + "\" cx=\"([^\"]+)\" cy=\"([^\"]+)\"");
-        std::smatch found;
-        if (!std::regex_search(svg_, found, circle)) {
+        const std::string start = R"(<circle id=")" + id + R"(" cx=")";
+        const auto cx = svg_.find(start);
+        if (cx == std::string::npos) {
             return std::nullopt;
         }
-        return std::pair{found[1].str(), found[2].str()};
+        const auto cx_end = svg_.find('"', cx + start.size());
+        const std::string between = R"(" cy=")";
+        if (cx_end == std::string::npos || svg_.compare(cx_end, between.size(), between) != 0) {
+            return std::nullopt;
+        }
+        const auto cy = cx_end + between.size();
+        const auto cy_end = svg_.find('"', cy);
+        if (cy_end == std::string::npos) {
+            return std::nullopt;
+        }
+        return std::pair{svg_.substr(cx + start.size(), cx_end - cx - start.size()),
+                         svg_.substr(cy, cy_end - cy)};
     }
 
     // Whether an arrow goes from the origin to these coordinates.
@@ -72,7 +82,7 @@ Point printed(const std::string& report, std::string_view label)
 TEST(Picture, PointsAreTheReportsValues)
 {
     const Picture picture(test::read_file(test_build::picture));
-    const test::Outcome run = test::run(test_build::program, {});
+    const test::Outcome run = test::run_program({});
     ASSERT_EQ(run.exit_status, 0) << run;
 
     const Point sum = printed(run.out, "Add");

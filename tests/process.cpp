@@ -3,14 +3,14 @@
 
 #include "process.hpp"
 
+#include "test_build.hpp"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -141,32 +141,6 @@ bool drain(int out_fd, int err_fd, std::string& out, std::string& err,
 }
 
 } // namespace
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-TempDir::TempDir()
-{
-    std::string name = (std::filesystem::temp_directory_path() / "complex-demo.XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) {
-        fail("mkdtemp");
-    }
-    path_ = name;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
@@ -306,6 +280,18 @@ Outcome run(const std::string& program, const Launch& launch)
         ::unlink(out_path.c_str());
     }
     return outcome;
+}
+
+Outcome run_program(const Launch& launch)
+{
+    if (test_build::emulator.empty()) {
+        return run(test_build::program, launch);
+    }
+    Launch emulated = launch;
+    emulated.args.assign(test_build::emulator.begin() + 1, test_build::emulator.end());
+    emulated.args.emplace_back(test_build::program);
+    emulated.args.insert(emulated.args.end(), launch.args.begin(), launch.args.end());
+    return run(std::string(test_build::emulator.front()), emulated);
 }
 
 std::ostream& operator<<(std::ostream& os, const Outcome& outcome)

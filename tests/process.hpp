@@ -3,8 +3,9 @@
 
 #pragma once
 
+#include "files.hpp"
+
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -48,22 +49,8 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome);
 // timeout passes) and returns what it did. Failing to set up the run throws.
 [[nodiscard]] Outcome run(const std::string& program, const Launch& launch);
 
-// The whole content of a file.
-[[nodiscard]] std::string read_file(const std::string& path);
-
-// A fresh temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    TempDir(TempDir&&) = delete;
-    TempDir& operator=(TempDir&&) = delete;
-    ~TempDir();
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// Runs the program this build made, through the build's emulator where it
+// has one.
+[[nodiscard]] Outcome run_program(const Launch& launch);
 
 } // namespace test

@@ -16,12 +16,14 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
+#endif
 
 namespace {
 
@@ -37,20 +39,13 @@ std::string contents(std::FILE* stream)
     return text;
 }
 
-// A temporary file opened for writing and reading back, closed at the end
-// unless the code under test closed it.
+// A temporary file opened for writing and reading back, closed at the end.
 class Stream {
 public:
     Stream() : file_(std::tmpfile())
     {
         if (file_ == nullptr) {
             throw std::runtime_error("tmpfile failed");
-        }
-    }
-    explicit Stream(const char* path) : file_(std::fopen(path, "w"))
-    {
-        if (file_ == nullptr) {
-            throw std::runtime_error(std::string("cannot open ") + path);
         }
     }
     Stream(const Stream&) = delete;
@@ -64,8 +59,6 @@ public:
         }
     }
     [[nodiscard]] std::FILE* get() const noexcept { return file_; }
-    // For code that closes the stream itself.
-    [[nodiscard]] std::FILE* release() noexcept { return std::exchange(file_, nullptr); }
 
 private:
     std::FILE* file_;
@@ -128,9 +121,63 @@ TEST_P(RunReported, WritesWhatTheRunGaveAndReportsItsFailure)
 INSTANTIATE_TEST_SUITE_P(Bodies, RunReported, testing::ValuesIn(run_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Where a test's output goes.
+enum class Target {
+    file,      // a temporary file that takes everything
+    read_only, // a stream open only for reading: every write fails at once
+    dev_full,  // /dev/full: every write fails with ENOSPC when it reaches the device
+};
+
+// An output stream of that kind, and the file behind it where there is one.
+class Output {
+public:
+    explicit Output(Target target)
+    {
+        const std::string path = (dir_.path() / "out").string();
+        switch (target) {
+        case Target::file:
+            path_ = path;
+            stream_ = std::fopen(path.c_str(), "w");
+            break;
+        case Target::read_only:
+            path_ = path;
+            stream_ = std::fopen(path.c_str(), "w");
+            if (stream_ != nullptr) {
+                std::fclose(stream_);
+                stream_ = std::fopen(path.c_str(), "r");
+            }
+            break;
+        case Target::dev_full:
+            stream_ = std::fopen("/dev/full", "w");
+            break;
+        }
+        if (stream_ == nullptr) {
+            throw std::runtime_error("cannot open the test's output");
+        }
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    Output(Output&&) = delete;
+    Output& operator=(Output&&) = delete;
+    ~Output() = default; // the code under test closes the stream
+
+    // Handed to the code under test, which closes it.
+    [[nodiscard]] std::FILE* stream() const noexcept { return stream_; }
+    // What reached the file, once the stream is closed; none for a device.
+    [[nodiscard]] std::optional<std::string> received() const
+    {
+        return path_.empty() ? std::nullopt : std::optional(test::read_file(path_));
+    }
+
+private:
+    test::TempDir dir_;
+    std::string path_;
+    std::FILE* stream_ = nullptr;
+};
+
 struct CloseCase {
     const char* name;
-    const char* path; // where the output goes; a temporary file if null
+    Target target;
     bool flush_first; // flush, and so fail, before the close
     int status;
     std::string err;
@@ -138,16 +185,23 @@ struct CloseCase {
 
 std::vector<CloseCase> close_cases()
 {
-    return {
-        {"delivered", nullptr, false, demo::status_ok, ""},
-        // The buffered bytes only meet the full device when the close
-        // flushes them, and errno says why.
-        {"final_flush_fails", "/dev/full", false, demo::status_failed,
-         "Error: write error: No space left on device\n"},
-        // An earlier failed flush leaves only the stream's error flag: the
-        // close itself succeeds, with nothing left to write.
-        {"earlier_flush_failed", "/dev/full", true, demo::status_failed, "Error: write error\n"},
+    std::vector<CloseCase> cases = {
+        {"delivered", Target::file, false, demo::status_ok, ""},
+        // The write fails before anything is buffered; only the error flag
+        // tells.
+        {"read_only", Target::read_only, false, demo::status_failed, "Error: write error\n"},
     };
+#ifdef __linux__ // /dev/full is Linux's
+    // The buffered bytes only meet the full device when the close flushes
+    // them, and errno says why.
+    cases.push_back({"final_flush_fails", Target::dev_full, false, demo::status_failed,
+                     "Error: write error: No space left on device\n"});
+    // An earlier failed flush leaves only the stream's error flag: the close
+    // itself succeeds, with nothing left to write.
+    cases.push_back({"earlier_flush_failed", Target::dev_full, true, demo::status_failed,
+                     "Error: write error\n"});
+#endif
+    return cases;
 }
 
 class CloseOutput : public testing::TestWithParam<CloseCase> {};
@@ -155,20 +209,22 @@ class CloseOutput : public testing::TestWithParam<CloseCase> {};
 TEST_P(CloseOutput, ReportsAnyWriteThatFailed)
 {
     const CloseCase& c = GetParam();
-    Stream out = c.path == nullptr ? Stream() : Stream(c.path);
+    const Output out(c.target);
     const Stream err;
-    std::fputs(report().c_str(), out.get());
+    std::fputs(report().c_str(), out.stream());
     if (c.flush_first) {
-        ASSERT_NE(std::fflush(out.get()), 0);
+        ASSERT_NE(std::fflush(out.stream()), 0);
     }
-    const int descriptor = fileno(out.get());
-    EXPECT_EQ(demo::close_output(out.release(), err.get()), c.status);
+    [[maybe_unused]] const int descriptor = fileno(out.stream());
+    EXPECT_EQ(demo::close_output(out.stream(), err.get()), c.status);
     EXPECT_EQ(contents(err.get()), c.err);
+#ifndef _WIN32
     // Closed, not just flushed: some file systems report a lost write only
     // when the descriptor is closed. (POSIX: no descriptor, no flags.)
     errno = 0;
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
     EXPECT_EQ(errno, EBADF);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, CloseOutput, testing::ValuesIn(close_cases()),
@@ -179,23 +235,23 @@ INSTANTIATE_TEST_SUITE_P(Streams, CloseOutput, testing::ValuesIn(close_cases()),
 struct EntryCase {
     const char* name;
     demo::ReportBody body;
-    bool full_output; // /dev/full instead of a file
-    std::string out;  // what the file received (nothing reads back from /dev/full)
+    Target target;
+    std::string out; // what the file received
     std::string err;
     int status;
 };
 
-const char* const output_lost = "Error: write error: No space left on device\n";
-
 std::vector<EntryCase> entry_cases()
 {
+    const char* const output_lost = "Error: write error\n";
     return {
-        {"results_delivered", demo::write_results, false, report(), "", demo::status_ok},
-        {"body_fails", out_of_memory_after_one_line, false, one_line_then_out_of_memory, "",
+        {"results_delivered", demo::write_results, Target::file, report(), "", demo::status_ok},
+        {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
-        {"results_lost", demo::write_results, true, "", output_lost, demo::status_failed},
-        {"body_fails_and_report_lost", out_of_memory_after_one_line, true, "", output_lost,
+        {"results_lost", demo::write_results, Target::read_only, "", output_lost,
          demo::status_failed},
+        {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "",
+         output_lost, demo::status_failed},
     };
 }
 
@@ -207,14 +263,10 @@ TEST_P(EntryPoint, StatusIsOkOnlyWhenTheResultsArrived)
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
         GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
     }
-    const test::TempDir dir;
-    const std::string path = c.full_output ? "/dev/full" : (dir.path() / "out").string();
-    Stream out(path.c_str());
+    const Output out(c.target);
     const Stream err;
-    EXPECT_EQ(demo::run(out.release(), err.get(), c.body), c.status);
-    if (!c.full_output) {
-        EXPECT_EQ(test::read_file(path), c.out);
-    }
+    EXPECT_EQ(demo::run(out.stream(), err.get(), c.body), c.status);
+    EXPECT_EQ(out.received(), c.out);
     EXPECT_EQ(contents(err.get()), c.err);
 }
 

@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Files for tests, on every platform.
+
+namespace test {
+
+// The whole content of a file, byte for byte.
+[[nodiscard]] std::string read_file(const std::string& path);
+
+// A fresh temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    TempDir(TempDir&&) = delete;
+    TempDir& operator=(TempDir&&) = delete;
+    ~TempDir();
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace test
