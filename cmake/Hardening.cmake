@@ -25,8 +25,13 @@ function(complex_demo_hardening target)
     # Bounds checks in libstdc++'s containers; other libraries ignore it.
     target_compile_definitions(${target} INTERFACE _GLIBCXX_ASSERTIONS)
 
-    foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection
-            -fcf-protection=full)
+    set(flags -fstack-protector-strong -fcf-protection=full)
+    # Windows probes every large stack frame itself (__chkstk), and MinGW's
+    # g++ 12 crashes on the flag in functions with exception handling.
+    if(NOT WIN32)
+        list(APPEND flags -fstack-clash-protection)
+    endif()
+    foreach(flag IN LISTS flags)
         string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS${flag}" result)
         # Clang accepts -fstack-clash-protection where it does nothing, and
         # says so only in a warning: warnings as errors tell.
@@ -35,6 +40,11 @@ function(complex_demo_hardening target)
             target_compile_options(${target} INTERFACE ${flag})
         endif()
     endforeach()
+    # Where the stack protector lives in a library of its own (MinGW's
+    # libssp), the driver links it in when the link is told as well.
+    if(COMPLEX_DEMO_HAS_fstack_protector_strong)
+        target_link_options(${target} INTERFACE -fstack-protector-strong)
+    endif()
 
     # ELF's protections; other formats have their own, on by default.
     if(WIN32 OR APPLE)

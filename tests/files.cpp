@@ -23,6 +23,19 @@ std::string read_file(const std::string& path)
     return content.str();
 }
 
+std::string as_written(const std::string& text)
+{
+#ifdef _WIN32
+    std::string written;
+    for (const char c : text) {
+        written += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return written;
+#else
+    return text;
+#endif
+}
+
 TempDir::TempDir()
 {
     std::random_device seed;

@@ -13,6 +13,10 @@ namespace test {
 // The whole content of a file, byte for byte.
 [[nodiscard]] std::string read_file(const std::string& path);
 
+// `text` as a text stream writes it to a file: with the platform's own line
+// ending for each newline.
+[[nodiscard]] std::string as_written(const std::string& text);
+
 // A fresh temporary folder, removed with everything in it.
 class TempDir {
 public:

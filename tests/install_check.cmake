@@ -20,13 +20,20 @@ if(NOT installed STREQUAL expected_tree)
     message(FATAL_ERROR "expected ${expected_tree}\ninstalled: ${installed}")
 endif()
 
+# Standard output goes to a file, read as bytes: an output variable would
+# have its carriage returns taken out.
 execute_process(COMMAND ${EMULATOR} "${PREFIX}/${PROGRAM}" extra arguments
-    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+    OUTPUT_FILE "${PREFIX}.out" ERROR_VARIABLE err RESULT_VARIABLE status)
+file(READ "${PREFIX}.out" out HEX)
 file(READ "${EXPECTED}" expected)
 if(LINE_ENDING STREQUAL "CRLF")
     string(REPLACE "\n" "\r\n" expected "${expected}")
 endif()
+string(HEX "${expected}" expected)
 if(NOT status EQUAL 0 OR NOT out STREQUAL expected OR NOT err STREQUAL "")
-    message(FATAL_ERROR "installed program: status ${status}\nstdout:\n${out}\nstderr:\n${err}")
+    file(READ "${PREFIX}.out" text)
+    message(FATAL_ERROR "installed program: status ${status}\n"
+        "stdout (hex ${out}):\n${text}\nstderr:\n${err}")
 endif()
+file(REMOVE "${PREFIX}.out")
 file(REMOVE_RECURSE "${PREFIX}")

@@ -288,10 +288,13 @@ Outcome run_program(const Launch& launch)
         return run(test_build::program, launch);
     }
     Launch emulated = launch;
-    emulated.args.assign(test_build::emulator.begin() + 1, test_build::emulator.end());
+    emulated.args.clear();
+    for (std::size_t i = 1; i < test_build::emulator.size(); ++i) {
+        emulated.args.emplace_back(test_build::emulator.at(i));
+    }
     emulated.args.emplace_back(test_build::program);
     emulated.args.insert(emulated.args.end(), launch.args.begin(), launch.args.end());
-    return run(std::string(test_build::emulator.front()), emulated);
+    return run(test_build::emulator.front(), emulated);
 }
 
 std::ostream& operator<<(std::ostream& os, const Outcome& outcome)

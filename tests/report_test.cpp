@@ -175,6 +175,15 @@ private:
     std::FILE* stream_ = nullptr;
 };
 
+// A write to a stream open only for reading fails: glibc and the BSDs refuse
+// it at once, leaving the error flag; Windows' C library buffers it and fails
+// the flush at the close, with errno.
+#ifdef _WIN32
+const char* const refused_write = "Error: write error: Bad file descriptor\n";
+#else
+const char* const refused_write = "Error: write error\n";
+#endif
+
 struct CloseCase {
     const char* name;
     Target target;
@@ -187,9 +196,7 @@ std::vector<CloseCase> close_cases()
 {
     std::vector<CloseCase> cases = {
         {"delivered", Target::file, false, demo::status_ok, ""},
-        // The write fails before anything is buffered; only the error flag
-        // tells.
-        {"read_only", Target::read_only, false, demo::status_failed, "Error: write error\n"},
+        {"read_only", Target::read_only, false, demo::status_failed, refused_write},
     };
 #ifdef __linux__ // /dev/full is Linux's
     // The buffered bytes only meet the full device when the close flushes
@@ -243,15 +250,14 @@ struct EntryCase {
 
 std::vector<EntryCase> entry_cases()
 {
-    const char* const output_lost = "Error: write error\n";
     return {
         {"results_delivered", demo::write_results, Target::file, report(), "", demo::status_ok},
         {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
-        {"results_lost", demo::write_results, Target::read_only, "", output_lost,
+        {"results_lost", demo::write_results, Target::read_only, "", refused_write,
          demo::status_failed},
         {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "",
-         output_lost, demo::status_failed},
+         refused_write, demo::status_failed},
     };
 }
 
@@ -266,7 +272,7 @@ TEST_P(EntryPoint, StatusIsOkOnlyWhenTheResultsArrived)
     const Output out(c.target);
     const Stream err;
     EXPECT_EQ(demo::run(out.stream(), err.get(), c.body), c.status);
-    EXPECT_EQ(out.received(), c.out);
+    EXPECT_EQ(out.received(), test::as_written(c.out));
     EXPECT_EQ(contents(err.get()), c.err);
 }
 
