@@ -110,7 +110,7 @@ private:
     // below the normal range it is a subnormal.
     static double with_exponent(std::uint64_t bits, int low, int high)
     {
-        const auto span = static_cast<std::uint64_t>(high - low + 1);
+        const unsigned span = static_cast<unsigned>(high - low) + 1U; // exponents in [low, high]
         const int exponent = low + static_cast<int>((bits >> 53U) % span);
         const std::uint64_t sign = bits & (std::uint64_t{1} << 63U);
         const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52U) - 1);
@@ -121,7 +121,8 @@ private:
         return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52U) | mantissa);
     }
 
-    std::mt19937_64 engine_{20261220};
+    // Fixed on purpose: every run and every platform draws the same pairs.
+    std::mt19937_64 engine_{20261220}; // NOLINT(cert-msc32-c,cert-msc51-cpp)
 };
 
 constexpr std::size_t pairs = 300'000;
