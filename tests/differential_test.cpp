@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // add, sub and mul against a reference that no compiler can fuse, on a few
-// hundred thousand operand pairs from a fixed seed: special values, random
-// bit patterns, and ordinary and extreme magnitudes. Built with whatever
+// hundred thousand operand pairs, the same on every run and platform:
+// special values, random bit patterns, and ordinary and extreme magnitudes. Built with whatever
 // target flags the build was given, this is what shows that the arithmetic
 // gives the same bits under all of them.
 

@@ -38,8 +38,8 @@ std::string as_written(const std::string& text)
 
 TempDir::TempDir()
 {
-    std::random_device seed;
-    std::mt19937_64 names(seed());
+    std::random_device entropy;
+    std::mt19937_64 names(entropy());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate =
             std::filesystem::temp_directory_path() / ("complex-demo-" + std::to_string(names()));
