@@ -27,7 +27,7 @@ compress("${man}/complex-demo.1")
 
 file(REMOVE "${doc}/LICENSE")
 file(READ "${CPACK_COMPLEX_DEMO_DEBIAN_DIR}/copyright" copyright)
-file(READ "${CPACK_COMPLEX_DEMO_DEBIAN_DIR}/../../LICENSE" licence)
+file(READ "${CPACK_RESOURCE_FILE_LICENSE}" licence)
 # The licence's text, indented as a copyright file's License field wants it:
 # every line by one space, and an empty line as " .".
 string(REGEX REPLACE "\n$" "" licence "${licence}")

@@ -38,13 +38,14 @@ function(complex_demo_hardening target)
         check_cxx_compiler_flag("${flag} -Werror" ${result})
         if(${result})
             target_compile_options(${target} INTERFACE ${flag})
+            # Where the stack protector lives in a library of its own
+            # (MinGW's libssp), the driver links it in when the link is
+            # told as well.
+            if(flag STREQUAL "-fstack-protector-strong")
+                target_link_options(${target} INTERFACE ${flag})
+            endif()
         endif()
     endforeach()
-    # Where the stack protector lives in a library of its own (MinGW's
-    # libssp), the driver links it in when the link is told as well.
-    if(COMPLEX_DEMO_HAS_fstack_protector_strong)
-        target_link_options(${target} INTERFACE -fstack-protector-strong)
-    endif()
 
     # ELF's protections; other formats have their own, on by default.
     if(WIN32 OR APPLE)

@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,10 +54,7 @@ TracedRun run_traced(std::vector<std::string> settings)
     settings.push_back("ALLOC_LOG=" + log.string());
     TracedRun result{test::run_program({.env = settings}), {}};
     if (std::filesystem::exists(log)) {
-        std::istringstream lines(test::read_file(log.string()));
-        for (std::string line; std::getline(lines, line);) {
-            result.allocations.push_back(line);
-        }
+        result.allocations = test::read_lines(log.string());
     }
     return result;
 }

@@ -12,7 +12,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,12 +165,7 @@ TEST_P(Writes, OnePerStream)
     }
     args.emplace_back(test_build::program);
     expect_outcome(test::run(strace, {.args = args, .out = c.out}), c.expected);
-    std::vector<std::string> calls;
-    std::istringstream lines(test::read_file(trace));
-    for (std::string line; std::getline(lines, line);) {
-        calls.push_back(line);
-    }
-    EXPECT_EQ(calls, c.writes);
+    EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 
 // A terminal is where stdio would buffer by line; failing memory is where it

@@ -7,6 +7,7 @@
 // nothing; a handler that allocated would throw from within the report and
 // end the process.
 
+#include "files.hpp"
 #include "report.hpp"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,7 @@ TEST_P(FailureReport, NeedsNoMemory)
     memory_back(); // before anything here allocates again
 
     EXPECT_EQ(status, demo::status_failed);
-    std::rewind(out);
-    std::string text;
-    for (int ch = std::fgetc(out); ch != EOF; ch = std::fgetc(out)) {
-        text.push_back(static_cast<char>(ch));
-    }
-    EXPECT_EQ(text, c.line);
+    EXPECT_EQ(test::contents(out), c.line);
     std::fclose(out);
 }
 

@@ -3,6 +3,7 @@
 
 #include "files.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -21,6 +22,27 @@ std::string read_file(const std::string& path)
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::vector<std::string> read_lines(const std::string& path)
+{
+    std::istringstream text(read_file(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string contents(std::FILE* stream)
+{
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
+        text.push_back(static_cast<char>(c));
+    }
+    return text;
 }
 
 std::string as_written(const std::string& text)

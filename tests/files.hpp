@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Files for tests, on every platform.
 
@@ -12,6 +14,12 @@ namespace test {
 
 // The whole content of a file, byte for byte.
 [[nodiscard]] std::string read_file(const std::string& path);
+
+// The lines of a file, each without its newline.
+[[nodiscard]] std::vector<std::string> read_lines(const std::string& path);
+
+// Everything written to a stream so far, read back from its start.
+[[nodiscard]] std::string contents(std::FILE* stream);
 
 // `text` as a text stream writes it to a file: with the platform's own line
 // ending for each newline.

@@ -27,17 +27,7 @@
 
 namespace {
 
-// Everything written to a stream so far.
-std::string contents(std::FILE* stream)
-{
-    std::fflush(stream);
-    std::rewind(stream);
-    std::string text;
-    for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) {
-        text.push_back(static_cast<char>(c));
-    }
-    return text;
-}
+using test::contents;
 
 // A temporary file opened for writing and reading back, closed at the end.
 class Stream {
@@ -52,12 +42,7 @@ public:
     Stream& operator=(const Stream&) = delete;
     Stream(Stream&&) = delete;
     Stream& operator=(Stream&&) = delete;
-    ~Stream()
-    {
-        if (file_ != nullptr) {
-            std::fclose(file_);
-        }
-    }
+    ~Stream() { std::fclose(file_); }
     [[nodiscard]] std::FILE* get() const noexcept { return file_; }
 
 private:
@@ -133,23 +118,15 @@ class Output {
 public:
     explicit Output(Target target)
     {
-        const std::string path = (dir_.path() / "out").string();
-        switch (target) {
-        case Target::file:
-            path_ = path;
-            stream_ = std::fopen(path.c_str(), "w");
-            break;
-        case Target::read_only:
-            path_ = path;
-            stream_ = std::fopen(path.c_str(), "w");
-            if (stream_ != nullptr) {
-                std::fclose(stream_);
-                stream_ = std::fopen(path.c_str(), "r");
-            }
-            break;
-        case Target::dev_full:
+        if (target == Target::dev_full) {
             stream_ = std::fopen("/dev/full", "w");
-            break;
+        } else {
+            path_ = (dir_.path() / "out").string();
+            stream_ = std::fopen(path_.c_str(), "w");
+            if (target == Target::read_only && stream_ != nullptr) {
+                std::fclose(stream_); // the file now exists, empty
+                stream_ = std::fopen(path_.c_str(), "r");
+            }
         }
         if (stream_ == nullptr) {
             throw std::runtime_error("cannot open the test's output");
