@@ -5,12 +5,19 @@ include(CheckCXXCompilerFlag)
 
 # Build paths kept out of what the compiler writes (debug information, file
 # names in assertions), so that the same sources built in two places give
-# the same bytes.
+# the same bytes. Not in Debug builds: their debug information keeps the
+# absolute paths, so that a debugger finds the sources from any directory.
 function(complex_demo_reproducible target)
     check_cxx_compiler_flag(-ffile-prefix-map=a=b COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
-    if(COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
-        target_compile_options(${target} INTERFACE
-            -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
-            -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
+    if(NOT COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
+        return()
     endif()
+    foreach(dir IN ITEMS "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+        # The characters a generator expression would take for its own.
+        string(REPLACE ">" "$<ANGLE-R>" dir "${dir}")
+        string(REPLACE "," "$<COMMA>" dir "${dir}")
+        string(REPLACE ";" "$<SEMICOLON>" dir "${dir}")
+        target_compile_options(${target} INTERFACE
+            "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${dir}/=>")
+    endforeach()
 endfunction()

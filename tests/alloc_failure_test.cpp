@@ -50,7 +50,8 @@ TracedRun run_traced(std::vector<std::string> settings)
 {
     const test::TempDir dir;
     const std::filesystem::path log = dir.path() / "allocations";
-    settings.push_back(std::string("LD_PRELOAD=") + test_build::alloc_fail_shim);
+    settings.insert(settings.end(), test_build::preload_alloc_fail_shim.begin(),
+                    test_build::preload_alloc_fail_shim.end());
     settings.push_back("ALLOC_LOG=" + log.string());
     TracedRun result{test::run_program({.env = settings}), {}};
     if (std::filesystem::exists(log)) {

@@ -160,8 +160,10 @@ TEST_P(Writes, OnePerStream)
     std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
     if (c.memory_gone) {
         // -E sets the program's environment, not strace's own.
-        args.insert(args.end(), {"-E", std::string("LD_PRELOAD=") + test_build::alloc_fail_shim,
-                                 "-E", "ALLOC_FAIL_AFTER=0", "-E", "ALLOC_FAIL_MODE=persistent"});
+        for (const char* setting : test_build::preload_alloc_fail_shim) {
+            args.insert(args.end(), {"-E", setting});
+        }
+        args.insert(args.end(), {"-E", "ALLOC_FAIL_AFTER=0", "-E", "ALLOC_FAIL_MODE=persistent"});
     }
     args.emplace_back(test_build::program);
     expect_outcome(test::run(strace, {.args = args, .out = c.out}), c.expected);
