@@ -243,6 +243,7 @@ TEST(ManPage, WriteErrorIsAsDescribed)
         SCOPED_TRACE(named_as);
         EXPECT_NE(entry.body.find(named_as), std::string::npos) << entry.body;
         const test::Outcome run = test::run_program(launch);
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the test has one thread
         const std::string line = entry.tag + std::strerror(error) + "\n";
         EXPECT_EQ(run.err, stream == Stream::err ? line : "") << run;
         EXPECT_EQ(run.out, stream == Stream::out ? line : "") << run;
