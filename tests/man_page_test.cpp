@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -331,6 +332,51 @@ TEST(ManPage, ExampleIsWhatTheProgramPrints)
     const test::Outcome run = test::run_program({});
     EXPECT_EQ(run.out, printed) << run;
     EXPECT_EQ(run.exit_status, 0) << run;
+}
+
+// The README's account of using the program says what the page says: the
+// same exit statuses for the same outcomes, and each error line on the same
+// stream in the same case. (Whitespace aside, as both wrap their lines.)
+TEST(ManPage, ReadmeSaysTheSame)
+{
+    const auto flat = [](const std::string& text) {
+        std::string result;
+        for (const char c : text) {
+            if (c == '\n' || c == ' ') {
+                if (!result.empty() && result.back() != ' ') {
+                    result += ' ';
+                }
+            } else {
+                result += c;
+            }
+        }
+        return result;
+    };
+    const std::string readme = flat(test::read_file(test_build::readme));
+
+    for (const auto& entry : page().entries("EXIT STATUS")) {
+        SCOPED_TRACE("status " + entry.tag);
+        // "The three lines were ..." as "0 when the three lines were ...".
+        std::string meaning = entry.body.substr(0, entry.body.find_last_of('.'));
+        meaning[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(meaning[0])));
+        EXPECT_NE(readme.find(entry.tag + " when " + meaning), std::string::npos) << meaning;
+    }
+
+    for (const auto& entry : page().entries("DIAGNOSTICS")) {
+        SCOPED_TRACE(entry.tag);
+        const auto item = readme.find("- `" + entry.tag);
+        ASSERT_NE(item, std::string::npos) << "the README has no item for it";
+        const std::string said = readme.substr(item, readme.find(" - ", item + 1) - item);
+        const std::string stream =
+            written_to(entry) == Stream::out ? "on standard output" : "on standard error";
+        EXPECT_NE(said.find(stream), std::string::npos) << said;
+        // The case it arises in: from "when" to the end of that sentence.
+        const auto when = entry.body.find(" when ");
+        ASSERT_NE(when, std::string::npos) << entry.body;
+        const std::string arises = entry.body.substr(when + 1, entry.body.find(". ", when) - when);
+        EXPECT_NE(said.find(arises), std::string::npos)
+            << "the page: " << arises << "\nthe README: " << said;
+    }
 }
 
 } // namespace
