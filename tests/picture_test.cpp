@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <numbers>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -66,16 +66,17 @@ public:
     // The attributes of every element with this tag.
     [[nodiscard]] std::vector<Attributes> elements(const std::string& tag) const
     {
-        static const std::regex attribute(R"re(([a-z][a-z0-9-]*)="([^"]*)")re");
-        const std::regex element("<" + tag + "\\s([^>]*)>");
         std::vector<Attributes> found;
-        for (auto e = std::sregex_iterator(svg_.begin(), svg_.end(), element);
-             e != std::sregex_iterator(); ++e) {
+        const std::string open = "<" + tag + " ";
+        for (auto at = svg_.find(open); at != std::string::npos; at = svg_.find(open, at + 1)) {
+            const auto end = svg_.find('>', at);
             Attributes attributes;
-            const std::string inside = (*e)[1];
-            for (auto a = std::sregex_iterator(inside.begin(), inside.end(), attribute);
-                 a != std::sregex_iterator(); ++a) {
-                attributes[(*a)[1]] = (*a)[2];
+            // name="value" pairs, up to the end of the tag.
+            for (auto eq = svg_.find("=\"", at); eq < end; eq = svg_.find("=\"", eq + 1)) {
+                const auto name = svg_.rfind(' ', eq) + 1;
+                const auto value_end = svg_.find('"', eq + 2);
+                attributes[svg_.substr(name, eq - name)] = svg_.substr(eq + 2, value_end - eq - 2);
+                eq = value_end;
             }
             found.push_back(attributes);
         }
@@ -123,14 +124,43 @@ public:
         return false;
     }
 
-    // Every complex value its text writes, such as "7 + 10i".
+    // Every complex value its text writes, such as "7 + 10i" or "−3 − 4i".
     [[nodiscard]] std::vector<std::string> values_written() const
     {
-        static const std::regex value("(\u2212)?[0-9]+ (\\+|\u2212) [0-9]+i");
+        const std::string minus = "\u2212";
+        const auto starts = [this](std::size_t at, const std::string& text) {
+            return svg_.compare(at, text.size(), text) == 0;
+        };
+        const auto after_digits = [this](std::size_t at) {
+            while (at < svg_.size() && std::isdigit(static_cast<unsigned char>(svg_[at])) != 0) {
+                ++at;
+            }
+            return at;
+        };
         std::vector<std::string> values;
-        for (auto v = std::sregex_iterator(svg_.begin(), svg_.end(), value);
-             v != std::sregex_iterator(); ++v) {
-            values.push_back(v->str());
+        for (std::size_t start = 0; start < svg_.size(); ++start) {
+            // Only from the start of a number, its sign included.
+            if (start > 0 && (std::isdigit(static_cast<unsigned char>(svg_[start - 1])) != 0 ||
+                              (start >= minus.size() && starts(start - minus.size(), minus)))) {
+                continue;
+            }
+            const auto re = starts(start, minus) ? start + minus.size() : start;
+            const auto re_end = after_digits(re);
+            const std::string plus = " + ";
+            const std::string minus_sign = " " + minus + " ";
+            std::size_t im = 0;
+            if (re_end > re && starts(re_end, plus)) {
+                im = re_end + plus.size();
+            } else if (re_end > re && starts(re_end, minus_sign)) {
+                im = re_end + minus_sign.size();
+            } else {
+                continue;
+            }
+            const auto im_end = after_digits(im);
+            if (im_end > im && im_end < svg_.size() && svg_[im_end] == 'i') {
+                values.push_back(svg_.substr(start, im_end + 1 - start));
+                start = im_end;
+            }
         }
         return values;
     }
