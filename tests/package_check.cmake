@@ -25,6 +25,13 @@ set(expected_tree
     usr/share/doc/complex-demo/README.md
     usr/share/doc/complex-demo/changelog.gz
     usr/share/doc/complex-demo/copyright
+    usr/share/doc/complex-demo/docs/building.md
+    usr/share/doc/complex-demo/docs/complex-plane.svg
+    usr/share/doc/complex-demo/docs/design.md
+    usr/share/doc/complex-demo/docs/hardening.md
+    usr/share/doc/complex-demo/docs/packaging.md
+    usr/share/doc/complex-demo/docs/performance.md
+    usr/share/doc/complex-demo/docs/testing.md
     usr/share/man/man1/complex-demo.1.gz)
 if(NOT installed STREQUAL expected_tree)
     message(FATAL_ERROR "expected ${expected_tree}\nunpacked: ${installed}")
