@@ -51,8 +51,6 @@ void expect_outcome(const Outcome& actual, const Outcome& expected)
     EXPECT_EQ(actual.err, expected.err);
 }
 
-// A terminal is where stdio would buffer by line; failing memory is where it
-// would fall back to no buffer at all.
 struct Case {
     std::string name;
     Launch launch;
@@ -82,6 +80,9 @@ std::vector<std::string> memory_gone()
             "ALLOC_FAIL_MODE=persistent"};
 }
 
+// The runs, each with how it must end. A terminal is where stdio would
+// buffer by line; failing memory is where it would fall back to no buffer
+// at all.
 std::vector<Case> cases()
 {
     const std::vector<std::string> one_write = {
