@@ -12,7 +12,10 @@
 //   ALLOC_FAIL_MODE=M    "persistent": every later one fails;
 //                        "once": only the next one fails
 //   ALLOC_LOG=PATH       one line is appended for every allocation, e.g.
-//                        "allocation 0 of 72704 bytes before main: failed"
+//                        "allocation 0 of 72704 bytes before main: failed",
+//                        and one when the shim is loaded, which says
+//                        whether the process's calls to malloc reach it:
+//                        "shim loaded: malloc reaches it"
 //
 // Without ALLOC_FAIL_AFTER nothing fails. The real work is left to glibc's
 // own entry points, which the shim cannot recurse into. glibc only.
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -56,6 +60,9 @@ namespace {
 std::atomic<unsigned long> allocations{0};
 enum class Phase { before_main, in_main, after_main };
 std::atomic<Phase> phase{Phase::before_main};
+// Set while the shim tries a call to malloc on itself: that one is not
+// counted, logged or made to fail, only noticed.
+std::atomic<bool> probing{false};
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 const char* name(Phase p)
@@ -71,34 +78,39 @@ const char* name(Phase p)
     return "after main";
 }
 
-// Appends one line to the log with plain system calls: nothing here may
-// allocate.
-void log_allocation(unsigned long index, std::size_t size, bool failed)
+// Appends one line of `length` bytes to the log with plain system calls:
+// nothing here may allocate.
+void log_line(const char* line, int length)
 {
     const char* path = std::getenv("ALLOC_LOG"); // NOLINT(concurrency-mt-unsafe)
-    if (path == nullptr) {
+    if (path == nullptr || length <= 0) {
         return;
     }
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) {
         return;
     }
+    // A log that cannot be written loses a line; the test reading it then
+    // finds that line missing.
+    [[maybe_unused]] const ssize_t written = ::write(fd, line, static_cast<std::size_t>(length));
+    ::close(fd);
+}
+
+void log_allocation(unsigned long index, std::size_t size, bool failed)
+{
     std::array<char, 96> line{};
     const int length =
         std::snprintf(line.data(), line.size(), "allocation %lu of %zu bytes %s: %s\n", index, size,
                       name(phase.load()), failed ? "failed" : "made");
-    if (length > 0) {
-        // A log that cannot be written loses a line; the test reading it
-        // then finds that line missing.
-        [[maybe_unused]] const ssize_t written =
-            ::write(fd, line.data(), static_cast<std::size_t>(length));
-    }
-    ::close(fd);
+    log_line(line.data(), length);
 }
 
 // Counts one allocation, logs it and says whether it is to fail.
 bool should_fail(std::size_t size)
 {
+    if (probing.exchange(false)) {
+        return false;
+    }
     const unsigned long index = allocations.fetch_add(1);
     const char* after_text = std::getenv("ALLOC_FAIL_AFTER"); // NOLINT(concurrency-mt-unsafe)
     bool fail = false;
@@ -184,6 +196,24 @@ void* pvalloc(std::size_t size)
 
 } // extern "C"
 // NOLINTEND(cppcoreguidelines-no-malloc)
+
+// When the shim is loaded: whether a call to malloc, resolved as the
+// program's own calls are, reaches the shim. The call goes through a
+// volatile pointer, so that the compiler cannot drop it with its free.
+namespace {
+
+[[gnu::constructor]] void report_loaded()
+{
+    probing = true;
+    void* (*volatile allocate)(std::size_t) = &malloc;
+    std::free(allocate(1)); // NOLINT(cppcoreguidelines-no-malloc)
+    const bool reached = !probing.exchange(false);
+    const std::string_view line =
+        reached ? "shim loaded: malloc reaches it\n" : "shim loaded: malloc does not reach it\n";
+    log_line(line.data(), static_cast<int>(line.size()));
+}
+
+} // namespace
 
 // The program's main, wrapped so that every allocation is known to come
 // from the runtime's start-up, from main, or from the exit that follows.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,9 +29,15 @@ const char* name(Mode mode)
     return mode == Mode::once ? "once" : "persistent";
 }
 
-// The shim's log of a run: one line per allocation.
+// The line the shim logs when it is loaded into a process whose calls to
+// malloc reach it.
+const std::string shim_in_front = "shim loaded: malloc reaches it";
+
+// The shim's log of a run: whether the shim was in front of malloc, and one
+// line per allocation.
 struct TracedRun {
     test::Outcome outcome;
+    bool shim_in_front = false;
     std::vector<std::string> allocations;
 };
 
@@ -53,9 +60,15 @@ TracedRun run_traced(std::vector<std::string> settings)
     settings.insert(settings.end(), test_build::preload_alloc_fail_shim.begin(),
                     test_build::preload_alloc_fail_shim.end());
     settings.push_back("ALLOC_LOG=" + log.string());
-    TracedRun result{test::run_program({.env = settings}), {}};
+    TracedRun result{.outcome = test::run_program({.env = settings})};
     if (std::filesystem::exists(log)) {
-        result.allocations = test::read_lines(log.string());
+        for (auto& line : test::read_lines(log.string())) {
+            if (line == shim_in_front) {
+                result.shim_in_front = true;
+            } else {
+                result.allocations.push_back(std::move(line));
+            }
+        }
     }
     return result;
 }
@@ -68,13 +81,26 @@ TracedRun run_failing(int after, Mode mode)
                        std::string("ALLOC_FAIL_MODE=") + name(mode)});
 }
 
+#ifdef __GLIBCXX__
+// libstdc++ allocates the emergency pool it keeps for throwing exceptions
+// when memory is gone before main, in every program.
+constexpr bool runtime_allocates_before_main = true;
+#else
+constexpr bool runtime_allocates_before_main = false;
+#endif
+
 // What a run allocates is the runtime's own start-up work: with libstdc++,
-// the emergency pool it keeps for throwing exceptions when memory is gone;
-// with libc++, nothing. The program itself allocates nothing, so main makes
-// no allocation: not stdio's buffer, nor anything of the report's.
+// the emergency pool; with libc++, nothing. The program itself allocates
+// nothing, so main makes no allocation: not stdio's buffer, nor anything of
+// the report's. The shim's own line shows that its log was written and that
+// it saw every call to malloc.
 TEST(Allocations, NoneWhileMainRuns)
 {
     const TracedRun run = run_traced({});
+    ASSERT_TRUE(run.shim_in_front) << "no sign of the shim in the log: " << run.outcome;
+    if (runtime_allocates_before_main) {
+        EXPECT_FALSE(run.allocations.empty()) << "libstdc++'s emergency pool was not seen";
+    }
     EXPECT_EQ(run.outcome.exit_status, 0) << run.outcome;
     EXPECT_EQ(run.outcome.out, test::read_file(test_build::expected_output));
     std::cout << "a run allocates " << run.allocations.size() << " time(s)\n";
@@ -99,6 +125,7 @@ TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
     int injected_runs = 0;
     for (int after = 0; after < max_runs; ++after) {
         const TracedRun run = run_failing(after, mode);
+        ASSERT_TRUE(run.shim_in_front) << "N=" << after << ": no sign of the shim in the log";
         const test::Outcome& outcome = run.outcome;
         const std::string failure = injected(run);
         const bool complete = outcome.exit_status == 0 && outcome.out == report;
@@ -118,11 +145,12 @@ TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
             // A runtime that allocates nothing (libc++ does not, here) leaves
             // nothing to fail: the first run shows it, and must complete.
             if (after == 0 && run.allocations.empty()) {
-                std::cout << name(mode) << ": the run allocates nothing, so nothing can fail\n";
-                return;
+                GTEST_SKIP() << "the run allocates nothing, so no allocation can be made to fail";
             }
             break;
         }
+        // The failure hit the allocation it was armed for.
+        EXPECT_TRUE(failure.starts_with("allocation " + std::to_string(after) + " ")) << failure;
         ++injected_runs;
         ASSERT_LT(after + 1, max_runs) << "allocations never ran out";
     }

@@ -4,13 +4,15 @@
 # Prints gcovr's line and branch coverage of src/ from the data the tests
 # left in BUILD_DIR, and writes the HTML report to BUILD_DIR/coverage/.
 # Branches that only throw are left out: they are the compiler's, not the
-# program's.
+# program's. gcovr looks for data in BUILD_DIR alone: by default it would
+# walk the whole source tree, other builds included, and a Wine prefix there
+# links to the root of the file system.
 set(common --root "${SOURCE_DIR}" --object-directory "${BUILD_DIR}"
     --filter "${SOURCE_DIR}/src/" --exclude-throw-branches)
 file(MAKE_DIRECTORY "${BUILD_DIR}/coverage")
 foreach(report IN ITEMS "--txt" "--branches;--txt"
         "--html-details;${BUILD_DIR}/coverage/index.html")
-    execute_process(COMMAND "${GCOVR}" ${common} ${report} RESULT_VARIABLE status)
+    execute_process(COMMAND "${GCOVR}" "${BUILD_DIR}" ${common} ${report} RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "gcovr ${report} failed: ${status}")
     endif()

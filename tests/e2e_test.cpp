@@ -55,75 +55,11 @@ struct Case {
     std::string name;
     Launch launch;
     Outcome expected;
-};
-
-std::vector<Case> cases()
-{
-    return {
-        {"no_arguments", {}, delivered()},
-        {"arguments_are_ignored", {.args = {"--help", "-v", "3", "4"}}, delivered()},
-        {"empty_arguments", {.args = {"", "", ""}}, delivered()},
-        {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
-        {"arguments_like_printf_directives",
-         {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}},
-         delivered()},
-        {"twenty_thousand_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
-        {"one_argument_of_100000_bytes", {.args = {std::string(100'000, 'a')}}, delivered()},
-        {"stdout_to_a_file", {.out = Stdout::file}, delivered()},
-        {"stdout_to_a_terminal", {.out = Stdout::terminal}, delivered()},
-        {"stdin_closed", {.close_stdin = true}, delivered()},
-        {"locale_variables_set",
-         {.env = {"LANG=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}},
-         delivered()},
-        {"stdout_on_dev_full", {.out = Stdout::dev_full}, write_error("No space left on device")},
-        {"stdout_closed", {.out = Stdout::closed}, write_error("Bad file descriptor")},
-        {"reader_gone_sigpipe_ignored",
-         {.out = Stdout::broken_pipe, .ignore_sigpipe = true},
-         write_error("Broken pipe")},
-        {"reader_gone_sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
-    };
-}
-
-class Run : public testing::TestWithParam<Case> {};
-
-TEST_P(Run, EndsAsExpected)
-{
-    const Case& c = GetParam();
-    expect_outcome(test::run_program(c.launch), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& param) {
-                             return param.param.name;
-                         });
-
-// A real foreign locale, one whose decimal separator is a comma, must not
-// reach the output.
-TEST(Locale, ForeignLocaleChangesNothing)
-{
-    const test::TempDir dir;
-    const std::string locpath = "LOCPATH=" + dir.path().string();
-    const std::vector<std::string> german = {locpath, "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"};
-    (void)test::run("/usr/bin/localedef",
-                    {.args = {"-i", "de_DE", "-f", "UTF-8", (dir.path() / "de_DE.UTF-8").string()},
-                     .timeout = std::chrono::seconds(60)});
-    const Outcome probe =
-        test::run("/usr/bin/locale", {.args = {"-k", "decimal_point"}, .env = german});
-    if (probe.out != "decimal_point=\",\"\n") {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale could be made here: " << probe;
-    }
-    expect_outcome(test::run_program({.env = german}), delivered());
-}
-
-// What the program writes leaves in one write(2) per stream, whatever
-// receives it, even when no memory is to be had for a stdio buffer: the
-// report on standard output, and a failure's line on standard error.
-struct WriteCase {
-    const char* name;
-    Stdout out;
-    bool memory_gone; // every allocation fails, from the first
-    Outcome expected;
-    std::vector<std::string> writes; // as strace shows the calls
+    // The program's write(2) calls, as strace -s 256 shows them, where the
+    // case also checks how its output leaves: the report on standard output
+    // and a failure's line on standard error, one call each.
+    std::vector<std::string> writes = {};
+    bool memory_gone = false; // every allocation fails, from the first
 };
 
 // A write(2) call as strace -s 256 shows it.
@@ -137,11 +73,94 @@ std::string write_call(int fd, const std::string& text, const std::string& resul
            ") = " + result;
 }
 
-class Writes : public testing::TestWithParam<WriteCase> {};
+// What makes every allocation of a run fail, from the first.
+std::vector<std::string> memory_gone()
+{
+    std::vector<std::string> settings(test_build::preload_alloc_fail_shim.begin(),
+                                      test_build::preload_alloc_fail_shim.end());
+    settings.insert(settings.end(), {"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent"});
+    return settings;
+}
+
+// The runs, each with how it must end. A terminal is where stdio would
+// buffer by line; failing memory is where it would fall back to no buffer
+// at all.
+std::vector<Case> cases()
+{
+    const std::vector<std::string> one_write = {
+        write_call(1, report(), std::to_string(report().size()))};
+    const std::string lost = "Error: write error: No space left on device\n";
+    std::vector<Case> table = {
+        {"stdout_to_a_pipe", {}, delivered(), one_write},
+        {"arguments_are_ignored", {.args = {"--help", "-v", "3", "4"}}, delivered()},
+        {"empty_arguments", {.args = {"", "", ""}}, delivered()},
+        {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
+        {"arguments_like_printf_directives",
+         {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}},
+         delivered()},
+        {"twenty_thousand_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
+        {"one_argument_of_100000_bytes", {.args = {std::string(100'000, 'a')}}, delivered()},
+        {"stdout_to_a_file", {.out = Stdout::file}, delivered(), one_write},
+        {"stdout_to_a_terminal", {.out = Stdout::terminal}, delivered(), one_write},
+        {"stdin_closed", {.close_stdin = true}, delivered()},
+        {"stdout_on_dev_full",
+         {.out = Stdout::dev_full},
+         write_error("No space left on device"),
+         {write_call(1, report(), "-1 ENOSPC (No space left on device)"),
+          write_call(2, lost, std::to_string(lost.size()))}},
+        {"stdout_closed", {.out = Stdout::closed}, write_error("Bad file descriptor")},
+        {"reader_gone_sigpipe_ignored",
+         {.out = Stdout::broken_pipe, .ignore_sigpipe = true},
+         write_error("Broken pipe")},
+        {"reader_gone_sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
+    };
+    if (*test_build::alloc_fail_shim != '\0') {
+        table.push_back(
+            {"terminal_memory_gone", {.out = Stdout::terminal}, delivered(), one_write, true});
+        table.push_back({"pipe_memory_gone", {}, delivered(), one_write, true});
+    }
+    return table;
+}
+
+std::vector<Case> traced_cases()
+{
+    std::vector<Case> traced;
+    for (Case& c : cases()) {
+        if (!c.writes.empty()) {
+            traced.push_back(std::move(c));
+        }
+    }
+    return traced;
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& param)
+{
+    return param.param.name;
+}
+
+class Run : public testing::TestWithParam<Case> {};
+
+TEST_P(Run, EndsAsExpected)
+{
+    const Case& c = GetParam();
+    Launch launch = c.launch;
+    if (c.memory_gone) {
+        if (test_build::coverage) {
+            GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
+        }
+        launch.env = memory_gone();
+    }
+    expect_outcome(test::run_program(launch), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()), case_name);
+
+// The same runs under strace: how the output left.
+class Writes : public testing::TestWithParam<Case> {};
 
 TEST_P(Writes, OnePerStream)
 {
-    const WriteCase& c = GetParam();
+    const Case& c = GetParam();
     const std::filesystem::path strace = "/usr/bin/strace";
     if (!std::filesystem::exists(strace)) {
         GTEST_SKIP() << "strace is not installed";
@@ -158,46 +177,46 @@ TEST_P(Writes, OnePerStream)
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
     std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
-    if (c.memory_gone) {
-        // -E sets the program's environment, not strace's own.
-        for (const char* setting : test_build::preload_alloc_fail_shim) {
-            args.insert(args.end(), {"-E", setting});
-        }
-        args.insert(args.end(), {"-E", "ALLOC_FAIL_AFTER=0", "-E", "ALLOC_FAIL_MODE=persistent"});
+    // -E sets the program's environment, not strace's own.
+    for (const auto& setting : c.memory_gone ? memory_gone() : c.launch.env) {
+        args.insert(args.end(), {"-E", setting});
     }
     args.emplace_back(test_build::program);
-    expect_outcome(test::run(strace, {.args = args, .out = c.out}), c.expected);
+    args.insert(args.end(), c.launch.args.begin(), c.launch.args.end());
+    Launch launch = c.launch;
+    launch.args = args;
+    launch.env.clear();
+    expect_outcome(test::run(strace, launch), c.expected);
     EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 
-// A terminal is where stdio would buffer by line; failing memory is where it
-// would fall back to no buffer at all.
-std::vector<WriteCase> write_cases()
-{
-    const std::vector<std::string> one_write = {
-        write_call(1, report(), std::to_string(report().size()))};
-    const std::string lost = "Error: write error: No space left on device\n";
-    std::vector<WriteCase> cases = {
-        {"file", Stdout::file, false, delivered(), one_write},
-        {"pipe", Stdout::pipe, false, delivered(), one_write},
-        {"terminal", Stdout::terminal, false, delivered(), one_write},
-        {"dev_full",
-         Stdout::dev_full,
-         false,
-         write_error("No space left on device"),
-         {write_call(1, report(), "-1 ENOSPC (No space left on device)"),
-          write_call(2, lost, std::to_string(lost.size()))}},
-    };
-    if (*test_build::alloc_fail_shim != '\0') {
-        cases.push_back({"terminal_memory_gone", Stdout::terminal, true, delivered(), one_write});
-        cases.push_back({"pipe_memory_gone", Stdout::pipe, true, delivered(), one_write});
-    }
-    return cases;
-}
+INSTANTIATE_TEST_SUITE_P(Stdout, Writes, testing::ValuesIn(traced_cases()), case_name);
 
-INSTANTIATE_TEST_SUITE_P(Stdout, Writes, testing::ValuesIn(write_cases()),
-                         [](const testing::TestParamInfo<WriteCase>& param) {
-                             return std::string(param.param.name);
-                         });
+// A real foreign locale, one whose decimal separator is a comma, must not
+// reach the output, whichever of the variables names it. The others are
+// set empty, which counts as unset, so that the runner's own cannot hide it.
+TEST(Locale, ForeignLocaleChangesNothing)
+{
+    const test::TempDir dir;
+    const std::string locpath = "LOCPATH=" + dir.path().string();
+    const std::string german = "de_DE.UTF-8";
+    (void)test::run("/usr/bin/localedef",
+                    {.args = {"-i", "de_DE", "-f", "UTF-8", (dir.path() / german).string()},
+                     .timeout = std::chrono::seconds(60)});
+    const std::vector<std::string> variables = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    for (const auto& variable : variables) {
+        SCOPED_TRACE(variable);
+        std::vector<std::string> env = {locpath};
+        for (const auto& other : variables) {
+            env.push_back(other + "=" + (other == variable ? german : ""));
+        }
+        const Outcome probe =
+            test::run("/usr/bin/locale", {.args = {"-k", "decimal_point"}, .env = env});
+        if (probe.out != "decimal_point=\",\"\n") {
+            GTEST_SKIP() << "no de_DE.UTF-8 locale could be made here: " << probe;
+        }
+        expect_outcome(test::run_program({.env = env}), delivered());
+    }
+}
 
 } // namespace

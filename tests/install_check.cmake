@@ -5,6 +5,8 @@
 # the files in EXPECTED_TREE (separated by "|"), and runs the installed
 # program, through EMULATOR where one is given; its report ends its lines
 # with LINE_ENDING (LF or CRLF).
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
+
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
     --prefix "${PREFIX}" OUTPUT_QUIET RESULT_VARIABLE status)
@@ -12,28 +14,8 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
-list(SORT installed)
 string(REPLACE "|" ";" expected_tree "${EXPECTED_TREE}")
-list(SORT expected_tree)
-if(NOT installed STREQUAL expected_tree)
-    message(FATAL_ERROR "expected ${expected_tree}\ninstalled: ${installed}")
-endif()
-
-# Standard output goes to a file, read as bytes: an output variable would
-# have its carriage returns taken out.
-execute_process(COMMAND ${EMULATOR} "${PREFIX}/${PROGRAM}" extra arguments
-    OUTPUT_FILE "${PREFIX}.out" ERROR_VARIABLE err RESULT_VARIABLE status)
-file(READ "${PREFIX}.out" out HEX)
-file(READ "${EXPECTED}" expected)
-if(LINE_ENDING STREQUAL "CRLF")
-    string(REPLACE "\n" "\r\n" expected "${expected}")
-endif()
-string(HEX "${expected}" expected)
-if(NOT status EQUAL 0 OR NOT out STREQUAL expected OR NOT err STREQUAL "")
-    file(READ "${PREFIX}.out" text)
-    message(FATAL_ERROR "installed program: status ${status}\n"
-        "stdout (hex ${out}):\n${text}\nstderr:\n${err}")
-endif()
-file(REMOVE "${PREFIX}.out")
+check_tree("${PREFIX}" ${expected_tree})
+check_run(COMMAND ${EMULATOR} "${PREFIX}/${PROGRAM}" extra arguments
+    EXPECTED "${EXPECTED}" LINE_ENDING "${LINE_ENDING}" OUTPUT "${PREFIX}.out")
 file(REMOVE_RECURSE "${PREFIX}")

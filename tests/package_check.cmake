@@ -4,6 +4,8 @@
 # Makes the Debian package of the build in a scratch folder, unpacks it with
 # dpkg-deb -x as dpkg would install it, checks the tree and runs the program
 # from there.
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
+
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 execute_process(COMMAND "${CPACK}" -G DEB -C "${CONFIG}" -B "${SCRATCH}/out"
@@ -18,9 +20,7 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x ${deb} failed: ${status}")
 endif()
 
-file(GLOB_RECURSE installed RELATIVE "${SCRATCH}/root" "${SCRATCH}/root/*")
-list(SORT installed)
-set(expected_tree
+check_tree("${SCRATCH}/root"
     usr/bin/complex-demo
     usr/share/doc/complex-demo/README.md
     usr/share/doc/complex-demo/changelog.gz
@@ -33,14 +33,6 @@ set(expected_tree
     usr/share/doc/complex-demo/docs/performance.md
     usr/share/doc/complex-demo/docs/testing.md
     usr/share/man/man1/complex-demo.1.gz)
-if(NOT installed STREQUAL expected_tree)
-    message(FATAL_ERROR "expected ${expected_tree}\nunpacked: ${installed}")
-endif()
-
-execute_process(COMMAND "${SCRATCH}/root/usr/bin/complex-demo"
-    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
-file(READ "${EXPECTED}" expected)
-if(NOT status EQUAL 0 OR NOT out STREQUAL expected OR NOT err STREQUAL "")
-    message(FATAL_ERROR "packaged program: status ${status}\nstdout:\n${out}\nstderr:\n${err}")
-endif()
+check_run(COMMAND "${SCRATCH}/root/usr/bin/complex-demo"
+    EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
 file(REMOVE_RECURSE "${SCRATCH}")
