@@ -22,6 +22,7 @@ int errno_from_windows(unsigned long code) noexcept
     switch (code) {
     case ERROR_BROKEN_PIPE: // the reader closed its end
     case ERROR_NO_DATA:     // the pipe is being closed
+    case ERROR_PIPE_NOT_CONNECTED: // what Wine answers for either
         return EPIPE;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:

@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, WindowsCause,
     testing::Values(CauseCase{"broken_pipe", ERROR_BROKEN_PIPE, "Broken pipe"},
                     CauseCase{"pipe_being_closed", ERROR_NO_DATA, "Broken pipe"},
+                    CauseCase{"pipe_not_connected", ERROR_PIPE_NOT_CONNECTED, "Broken pipe"},
                     CauseCase{"disk_full", ERROR_DISK_FULL, "No space left on device"},
                     CauseCase{"handle_disk_full", ERROR_HANDLE_DISK_FULL,
                               "No space left on device"},
