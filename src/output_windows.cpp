@@ -20,8 +20,8 @@ namespace demo {
 int errno_from_windows(unsigned long code) noexcept
 {
     switch (code) {
-    case ERROR_BROKEN_PIPE: // the reader closed its end
-    case ERROR_NO_DATA:     // the pipe is being closed
+    case ERROR_BROKEN_PIPE:        // the reader closed its end
+    case ERROR_NO_DATA:            // the pipe is being closed
     case ERROR_PIPE_NOT_CONNECTED: // what Wine answers for either
         return EPIPE;
     case ERROR_DISK_FULL:
@@ -48,8 +48,9 @@ int errno_from_windows(unsigned long code) noexcept
 
 Attempt write_some(int descriptor, std::string_view text) noexcept
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): a handle is a pointer
-    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+    // The C library keeps the handle as an integer; Windows takes a pointer.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+    auto* const handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
     if (handle == INVALID_HANDLE_VALUE) {
         return {.written = 0, .error = EBADF};
     }

@@ -17,8 +17,9 @@ namespace demo {
 
 void Report::result(const char* label, Complex value)
 {
-    const std::span<char> room =
-        std::span(buffer_).first(capacity - failure_room).subspan(std::min(size_, capacity - failure_room));
+    const std::span<char> room = std::span(buffer_)
+                                     .first(capacity - failure_room)
+                                     .subspan(std::min(size_, capacity - failure_room));
     // snprintf writes a terminating null as well, where the line ending
     // then goes.
     const int length =
@@ -30,6 +31,7 @@ void Report::result(const char* label, Complex value)
     append(line_ending, 0);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 void Report::failure(std::string_view what, std::string_view cause) noexcept
 {
     append("Error: ", line_ending.size());

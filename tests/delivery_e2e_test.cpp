@@ -35,6 +35,7 @@ std::vector<std::string> program_after(std::vector<std::string> args)
     return args;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 void expect_write_error(const Outcome& outcome, const std::string& out, const std::string& cause)
 {
     EXPECT_FALSE(outcome.timed_out) << outcome;
@@ -71,8 +72,7 @@ TEST(ShortWrite, ThenAFailureLeavesAPrefix)
     const Outcome outcome =
         test::run("/bin/sh", {.args = program_after({"-c", script, "sh", file})});
     expect_write_error(outcome, "", "File too large");
-    EXPECT_EQ(test::read_file(file),
-              std::string(limit - room, '\0') + report().substr(0, room));
+    EXPECT_EQ(test::read_file(file), std::string(limit - room, '\0') + report().substr(0, room));
 }
 
 // A write(2) call as strace -s 256 shows it.

@@ -50,9 +50,13 @@ std::vector<ScriptCase> script_cases()
     return {
         {"one_write", {took(text.size())}, 0, text.size()},
         {"short_writes_continued", {took(10), took(1), took(text.size() - 11)}, 0, text.size()},
-        {"interrupted_write_retried", {failed(EINTR), failed(EINTR), took(text.size())}, 0,
+        {"interrupted_write_retried",
+         {failed(EINTR), failed(EINTR), took(text.size())},
+         0,
          text.size()},
-        {"interrupted_after_a_short_write", {took(10), failed(EINTR), took(text.size() - 10)}, 0,
+        {"interrupted_after_a_short_write",
+         {took(10), failed(EINTR), took(text.size() - 10)},
+         0,
          text.size()},
         {"no_progress_is_a_full_device", {took(0)}, ENOSPC, 0},
         {"no_progress_after_a_short_write", {took(10), took(0)}, ENOSPC, 10},
@@ -81,7 +85,7 @@ TEST_P(WriteAll, DeliversAPrefixAndStopsAtTheFirstFailure)
         arrived += rest.substr(0, attempt.written);
         return attempt;
     });
-    EXPECT_EQ(result, c.result) << std::strerror(result);
+    EXPECT_EQ(result, c.result);
     EXPECT_EQ(calls, c.script.size());
     EXPECT_EQ(arrived, text.substr(0, c.arrived));
 }
@@ -102,23 +106,28 @@ class WindowsCause : public testing::TestWithParam<CauseCase> {};
 TEST_P(WindowsCause, NamesTheRealCause)
 {
     const CauseCase& c = GetParam();
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the test has one thread
     EXPECT_STREQ(std::strerror(demo::errno_from_windows(c.code)), c.cause);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, WindowsCause,
-    testing::Values(CauseCase{"broken_pipe", ERROR_BROKEN_PIPE, "Broken pipe"},
-                    CauseCase{"pipe_being_closed", ERROR_NO_DATA, "Broken pipe"},
-                    CauseCase{"pipe_not_connected", ERROR_PIPE_NOT_CONNECTED, "Broken pipe"},
-                    CauseCase{"disk_full", ERROR_DISK_FULL, "No space left on device"},
-                    CauseCase{"handle_disk_full", ERROR_HANDLE_DISK_FULL,
-                              "No space left on device"},
-                    CauseCase{"write_fault", ERROR_WRITE_FAULT, "Input/output error"},
-                    CauseCase{"device_io_error", ERROR_IO_DEVICE, "Input/output error"},
-                    CauseCase{"connection_reset", ERROR_NETNAME_DELETED, "Input/output error"},
-                    CauseCase{"not_open_for_writing", ERROR_ACCESS_DENIED, "Bad file descriptor"},
-                    CauseCase{"invalid_handle", ERROR_INVALID_HANDLE, "Bad file descriptor"}),
-    [](const auto& param) { return std::string(param.param.name); });
+std::vector<CauseCase> cause_cases()
+{
+    return {
+        {"broken_pipe", ERROR_BROKEN_PIPE, "Broken pipe"},
+        {"pipe_being_closed", ERROR_NO_DATA, "Broken pipe"},
+        {"pipe_not_connected", ERROR_PIPE_NOT_CONNECTED, "Broken pipe"},
+        {"disk_full", ERROR_DISK_FULL, "No space left on device"},
+        {"handle_disk_full", ERROR_HANDLE_DISK_FULL, "No space left on device"},
+        {"write_fault", ERROR_WRITE_FAULT, "Input/output error"},
+        {"device_io_error", ERROR_IO_DEVICE, "Input/output error"},
+        {"connection_reset", ERROR_NETNAME_DELETED, "Input/output error"},
+        {"not_open_for_writing", ERROR_ACCESS_DENIED, "Bad file descriptor"},
+        {"invalid_handle", ERROR_INVALID_HANDLE, "Bad file descriptor"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, WindowsCause, testing::ValuesIn(cause_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A pipe whose reader has gone, made for real: the write fails, and its
 // cause is the broken pipe, not the C library's EINVAL.
@@ -128,27 +137,27 @@ TEST(WindowsWrite, ToAPipeWithoutReaderIsABrokenPipe)
     HANDLE writer = nullptr;
     ASSERT_NE(::CreatePipe(&reader, &writer, nullptr, 0), FALSE);
     ::CloseHandle(reader);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): a handle as the C library holds it
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
     const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(writer), _O_WRONLY);
     ASSERT_GE(descriptor, 0);
     const Attempt attempt = demo::write_some(descriptor, text);
-    EXPECT_EQ(attempt.error, EPIPE) << std::strerror(attempt.error);
+    EXPECT_EQ(attempt.error, EPIPE);
     EXPECT_EQ(demo::close_descriptor(descriptor), 0);
 }
 
 // A full disk, where Wine can show one: its own path to Linux's /dev/full.
 TEST(WindowsWrite, ToAFullDeviceIsNoSpace)
 {
-    const HANDLE device = ::CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    void* const device = ::CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (device == INVALID_HANDLE_VALUE) {
         GTEST_SKIP() << "no full device here (Wine's Z:\\dev\\full)";
     }
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): a handle as the C library holds it
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
     const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(device), _O_WRONLY);
     ASSERT_GE(descriptor, 0);
     const Attempt attempt = demo::write_some(descriptor, text);
-    EXPECT_EQ(attempt.error, ENOSPC) << std::strerror(attempt.error);
+    EXPECT_EQ(attempt.error, ENOSPC);
     EXPECT_EQ(demo::close_descriptor(descriptor), 0);
 }
 #endif

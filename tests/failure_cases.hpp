@@ -51,8 +51,7 @@ inline constexpr std::array<Failure, 3> failures{{
 }};
 
 // A run's body that raises failures[index], calling `then` first.
-template <std::size_t index, void (*then)()>
-void raise_failure(demo::Report& /*report*/)
+template <std::size_t index, void (*then)()> void raise_failure(demo::Report& /*report*/)
 {
     failures.at(index).raise(then);
 }
@@ -70,8 +69,7 @@ std::vector<FailureBody> failure_bodies(std::index_sequence<index...> /*rows*/)
     return {{failures.at(index).name, raise_failure<index, then>, failures.at(index).line}...};
 }
 
-template <void (*then)()>
-std::vector<FailureBody> failure_bodies()
+template <void (*then)()> std::vector<FailureBody> failure_bodies()
 {
     return failure_bodies<then>(std::make_index_sequence<failures.size()>{});
 }

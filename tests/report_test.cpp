@@ -137,7 +137,8 @@ constexpr int read_only = _O_RDONLY;
 #else
 int open_file(const std::string& path, int flags)
 {
-    return ::open(path.c_str(), flags | O_CLOEXEC, 0600); // NOLINT(cppcoreguidelines-pro-type-vararg)
+    return ::open(path.c_str(), flags | O_CLOEXEC,
+                  0600);
 }
 constexpr int write_only = O_WRONLY | O_CREAT | O_TRUNC;
 constexpr int read_only = O_RDONLY;
@@ -187,7 +188,7 @@ void expect_closed([[maybe_unused]] int descriptor)
 {
 #ifndef _WIN32
     errno = 0;
-    EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1); // NOLINT(cppcoreguidelines-pro-type-vararg)
+    EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
     EXPECT_EQ(errno, EBADF);
 #endif
 }
@@ -218,7 +219,7 @@ TEST_P(Deliver, WritesEverythingThenClosesOrSaysWhy)
 {
     const DeliverCase& c = GetParam();
     const Output out(c.target);
-    EXPECT_EQ(demo::deliver(out.descriptor(), report()), c.cause) << std::strerror(c.cause);
+    EXPECT_EQ(demo::deliver(out.descriptor(), report()), c.cause);
     if (c.target != Target::closed) {
         expect_closed(out.descriptor());
     }
@@ -248,10 +249,9 @@ std::vector<EntryCase> entry_cases()
         {"results_delivered", demo::format_results, Target::file, report(), "", demo::status_ok},
         {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
-        {"results_lost", demo::format_results, Target::read_only, "", refused,
+        {"results_lost", demo::format_results, Target::read_only, "", refused, demo::status_failed},
+        {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "", refused,
          demo::status_failed},
-        {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "",
-         refused, demo::status_failed},
     };
     return cases;
 }
