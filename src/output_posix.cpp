@@ -5,7 +5,10 @@
 
 #include "output.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <limits>
 
 #include <unistd.h>
 
@@ -13,7 +16,10 @@ namespace demo {
 
 Attempt write_some(int descriptor, std::string_view text) noexcept
 {
-    const ssize_t written = ::write(descriptor, text.data(), text.size());
+    // A write larger than ssize_t can count is left to the next attempt.
+    const std::size_t size =
+        std::min(text.size(), static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()));
+    const ssize_t written = ::write(descriptor, text.data(), size);
     if (written < 0) {
         return {.written = 0, .error = errno};
     }

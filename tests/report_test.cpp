@@ -137,8 +137,7 @@ constexpr int read_only = _O_RDONLY;
 #else
 int open_file(const std::string& path, int flags)
 {
-    return ::open(path.c_str(), flags | O_CLOEXEC,
-                  0600);
+    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
 }
 constexpr int write_only = O_WRONLY | O_CREAT | O_TRUNC;
 constexpr int read_only = O_RDONLY;
@@ -205,8 +204,12 @@ std::vector<DeliverCase> deliver_cases()
     std::vector<DeliverCase> cases = {
         {"delivered", Target::file, 0, true},
         {"read_only", Target::read_only, EBADF, false},
-        {"closed", Target::closed, EBADF, false},
     };
+#if !defined(_UCRT) && !defined(_MSC_VER)
+    // The Universal CRT ends the process at a descriptor it does not know,
+    // where the others say EBADF.
+    cases.push_back({"closed", Target::closed, EBADF, false});
+#endif
 #ifdef __linux__ // /dev/full is Linux's
     cases.push_back({"device_full", Target::dev_full, ENOSPC, false});
 #endif

@@ -49,6 +49,8 @@ if(STRACE)
     string(REPLACE "\r\n" "\\r\\n" quoted "${report}")
     string(LENGTH "${report}" size)
     expect("writes of the report" "${writes}" "write(fd, \"${quoted}\", ${size}) = ${size}")
+else()
+    message(STATUS "strace is not installed: the single write is not checked")
 endif()
 
 # A full device.
