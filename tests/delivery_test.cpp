@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -138,7 +139,7 @@ TEST(WindowsWrite, ToAPipeWithoutReaderIsABrokenPipe)
     ASSERT_NE(::CreatePipe(&reader, &writer, nullptr, 0), FALSE);
     ::CloseHandle(reader);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
-    const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(writer), _O_WRONLY);
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(writer), _O_WRONLY);
     ASSERT_GE(descriptor, 0);
     const Attempt attempt = demo::write_some(descriptor, text);
     EXPECT_EQ(attempt.error, EPIPE);
@@ -154,7 +155,7 @@ TEST(WindowsWrite, ToAFullDeviceIsNoSpace)
         GTEST_SKIP() << "no full device here (Wine's Z:\\dev\\full)";
     }
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
-    const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(device), _O_WRONLY);
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(device), _O_WRONLY);
     ASSERT_GE(descriptor, 0);
     const Attempt attempt = demo::write_some(descriptor, text);
     EXPECT_EQ(attempt.error, ENOSPC);
