@@ -6,17 +6,10 @@
 
 #include "report.hpp"
 
-#include <array>
-#include <cstdio>
-
 int main()
 {
-    // The whole report fits in one block, so it leaves in a single write(2)
-    // whatever standard output is, and stdio neither allocates a buffer nor
-    // probes the stream to size one. The buffer outlives the stream, which
-    // demo::run closes before main returns.
-    std::array<char, 1024> buffer{};
-    std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size());
-
-    return demo::run(stdout, stderr, demo::write_results);
+    // The report is formatted whole in a buffer of the program's own and
+    // leaves in a single write, whatever standard output is; stdio's streams
+    // are not used, so nothing allocates a buffer or probes the stream.
+    return demo::run(demo::standard_output, demo::standard_error, demo::format_results);
 }

@@ -3,89 +3,104 @@
 
 #include "report.hpp"
 
-#include "complex.hpp"
+#include "output.hpp"
 
-#include <array>
-#include <cerrno>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <span>
+#include <stdexcept>
 
 namespace demo {
 
-void write_results(std::FILE* out)
+void Report::result(const char* label, Complex value)
+{
+    const std::span<char> room = std::span(buffer_)
+                                     .first(capacity - failure_room)
+                                     .subspan(std::min(size_, capacity - failure_room));
+    // snprintf writes a terminating null as well, where the line ending
+    // then goes.
+    const int length =
+        std::snprintf(room.data(), room.size(), "%s: C: %f %f", label, value.re, value.im);
+    if (length < 0 || static_cast<std::size_t>(length) + line_ending.size() > room.size()) {
+        throw std::length_error("report longer than its buffer");
+    }
+    size_ += static_cast<std::size_t>(length);
+    append(line_ending, 0);
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
+void Report::failure(std::string_view what, std::string_view cause) noexcept
+{
+    append("Error: ", line_ending.size());
+    append(what, line_ending.size());
+    if (!cause.empty()) {
+        append(": ", line_ending.size());
+        append(cause, line_ending.size());
+    }
+    append(line_ending, 0);
+}
+
+void Report::append(std::string_view part, std::size_t keep) noexcept
+{
+    const std::span<char> free = std::span(buffer_).subspan(size_);
+    const std::size_t length = free.size() > keep ? std::min(part.size(), free.size() - keep) : 0;
+    std::copy_n(part.begin(), length, free.begin());
+    size_ += length;
+}
+
+void format_results(Report& report)
 {
     constexpr Complex first{2.0, 3.0};
     constexpr Complex second{5.0, 7.0};
 
-    // Each line is complete before the next result is computed.
-    const Complex sum = add(first, second);
-    std::fprintf(out, "Add: C: %f %f\n", sum.re, sum.im);
-
-    const Complex difference = sub(first, second);
-    std::fprintf(out, "Sub: C: %f %f\n", difference.re, difference.im);
-
-    const Complex product = mul(first, second);
-    std::fprintf(out, "Mul: C: %f %f\n", product.re, product.im);
+    report.result("Add", add(first, second));
+    report.result("Sub", sub(first, second));
+    report.result("Mul", mul(first, second));
 }
 
-namespace {
-
-// fputs copies the text into the stream without allocating, and an
-// unbuffered stream (what stdio falls back to without memory) still works.
-void report_failure(std::FILE* out, const char* description) noexcept
-{
-    std::fputs("Error: ", out);
-    std::fputs(description, out);
-    std::fputc('\n', out);
-}
-
-} // namespace
-
-int run_reported(std::FILE* out, ReportBody body) noexcept
+int run_reported(Report& report, ReportBody body) noexcept
 {
     try {
-        body(out);
+        body(report);
         return status_ok;
     } catch (const std::bad_alloc&) {
-        report_failure(out, "Out of memory");
+        report.failure("Out of memory");
     } catch (const std::exception& failure) {
-        report_failure(out, failure.what());
+        report.failure(failure.what());
     } catch (...) {
-        report_failure(out, "unknown failure");
+        report.failure("unknown failure");
     }
     return status_failed;
 }
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
-int close_output(std::FILE* out, std::FILE* err) noexcept
+int deliver(int descriptor, std::string_view text) noexcept
 {
-    // An earlier failed flush leaves the error flag set; the close flushes
-    // what is still buffered and reports its own failure.
-    const bool earlier_failure = std::ferror(out) != 0;
-    const bool close_failed = std::fclose(out) != 0;
-    if (!earlier_failure && !close_failed) {
-        return status_ok;
-    }
-    // errno describes the failure only when the close itself failed.
-    const int cause = close_failed ? errno : 0;
-    // The line is put together first, so that it leaves the unbuffered
-    // standard error in one write and cannot be torn by another writer.
-    std::array<char, 256> line{};
-    std::snprintf(line.data(), line.size(), "Error: write error%s%s\n", cause != 0 ? ": " : "",
-                  cause != 0 ? std::strerror(cause) : ""); // NOLINT(concurrency-mt-unsafe)
-    std::fputs(line.data(), err);
-    return status_failed;
+    const int write_failure = write_all(
+        text, [descriptor](std::string_view rest) { return write_some(descriptor, rest); });
+    const int close_failure = close_descriptor(descriptor);
+    return write_failure != 0 ? write_failure : close_failure;
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
-int run(std::FILE* out, std::FILE* err, ReportBody body) noexcept
+int run(int out, int err, ReportBody body) noexcept
 {
-    const int run_status = run_reported(out, body);
-    // The output is closed and checked either way: a failure report must
-    // arrive as surely as the results.
-    const int output_status = close_output(out, err);
-    return run_status == status_ok ? output_status : run_status;
+    Report report;
+    const int run_status = run_reported(report, body);
+    // The report is delivered either way: a failure report must arrive as
+    // surely as the results.
+    const int cause = deliver(out, report.text());
+    if (cause == 0) {
+        return run_status;
+    }
+    Report line;
+    line.failure("write error", std::strerror(cause)); // NOLINT(concurrency-mt-unsafe)
+    // A failure to say so on standard error leaves nothing else to tell.
+    [[maybe_unused]] const int ignored =
+        write_all(line.text(), [err](std::string_view rest) { return write_some(err, rest); });
+    return status_failed;
 }
 
 } // namespace demo

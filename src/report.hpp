@@ -3,12 +3,17 @@
 
 #pragma once
 
-#include <cstdio>
+#include "complex.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 // The report a run writes: the three result lines, the one-line account of a
-// failure, and the final check that the output really arrived. `run` strings
-// these together as the entry point does; tests also call the pieces on
-// streams of their own.
+// failure, and its delivery. The text is put together whole in the program's
+// own buffer, with no I/O, and then leaves in one write where the system
+// allows; `run` strings these together as the entry point does, and tests
+// call the pieces with buffers and descriptors of their own.
 
 namespace demo {
 
@@ -16,29 +21,63 @@ namespace demo {
 inline constexpr int status_ok = 0;
 inline constexpr int status_failed = 1;
 
-// The work of a run: writes its lines to `out` and may throw.
-using ReportBody = void (*)(std::FILE* out);
+// The descriptors the entry point writes to.
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
 
-// Writes the sum, difference and product of the two fixed operands to `out`,
-// one line each, in that order. It may throw whatever the facilities it
-// writes with throw; run_reported turns that into the failure report.
-void write_results(std::FILE* out);
+// The text of a report, held in a fixed buffer: formatting it allocates
+// nothing, so it works when memory is gone. Each line ends with the
+// platform's line ending.
+class Report {
+public:
+    static constexpr std::size_t capacity = 1024;
+    // What result lines leave free, so that a failure line always fits.
+    static constexpr std::size_t failure_room = 256;
 
-// Runs `body` on `out`. A failure it raises ends the run: one "Error: " line
-// describing it goes to `out` after whatever the body had already written.
+    // Appends the line "<label>: C: <re> <im>", both values as printf's %f
+    // writes them. A line that would reach into the failure line's room
+    // throws std::length_error and leaves the text as it was.
+    void result(const char* label, Complex value);
+
+    // Appends "Error: <what>", followed by ": <cause>" when a cause is given,
+    // cut short where the buffer ends; the line ending is always written.
+    void failure(std::string_view what, std::string_view cause = {}) noexcept;
+
+    [[nodiscard]] std::string_view text() const noexcept { return {buffer_.data(), size_}; }
+
+private:
+    // Appends as much of `part` as fits before the last `keep` bytes.
+    void append(std::string_view part, std::size_t keep) noexcept;
+
+    std::array<char, capacity> buffer_{};
+    std::size_t size_ = 0;
+};
+
+// The work of a run: appends its lines to the report and may throw.
+using ReportBody = void (*)(Report& report);
+
+// Formats the sum, difference and product of the two fixed operands, one
+// line each, in that order. Each line is complete before the next result is
+// computed.
+void format_results(Report& report);
+
+// Runs `body` on `report`. A failure it raises ends the run: one "Error: "
+// line describing it follows whatever the body had already formatted.
 // Returns status_ok after a complete run and status_failed after a reported
-// failure. Reporting allocates nothing, so it works when memory is gone.
-[[nodiscard]] int run_reported(std::FILE* out, ReportBody body) noexcept;
+// failure. Reporting allocates nothing.
+[[nodiscard]] int run_reported(Report& report, ReportBody body) noexcept;
 
-// Closes `out` and checks that every byte written to it was delivered: a
-// buffered write can fail at any flush, the last one being the close. When
-// any write failed it says so on `err` (the only channel left) and returns
-// status_failed; otherwise status_ok.
-[[nodiscard]] int close_output(std::FILE* out, std::FILE* err) noexcept;
+// Writes the whole of `text` to `descriptor`, then closes it, since some file
+// systems report a lost write only then. Returns 0 when every byte arrived,
+// otherwise the cause of the first failure as an errno value; after a failed
+// write nothing more is written, so what arrived is a prefix of `text`.
+[[nodiscard]] int deliver(int descriptor, std::string_view text) noexcept;
 
-// The whole run, as the entry point makes it: `body` under run_reported on
-// `out`, then close_output. Returns the exit status, status_ok only when the
-// body completed and its output arrived.
-[[nodiscard]] int run(std::FILE* out, std::FILE* err, ReportBody body) noexcept;
+// The whole run, as the entry point makes it: `body` under run_reported,
+// its report delivered to `out`, and when that fails, the line
+// "Error: write error: <cause>" delivered to `err` (the only channel left).
+// Returns the exit status, status_ok only when the body completed and its
+// report arrived.
+[[nodiscard]] int run(int out, int err, ReportBody body) noexcept;
 
 } // namespace demo

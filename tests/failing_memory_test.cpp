@@ -7,29 +7,44 @@
 // nothing; a handler that allocated would throw from within the report and
 // end the process.
 
+#include "failure_cases.hpp"
 #include "files.hpp"
 #include "report.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <cstddef>
 #include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
+// Whether an allocation fails now. The allocator is called through a pointer
+// the compiler cannot see through, so the allocation is really made.
+bool allocations_fail()
+{
+    // NOLINTBEGIN(cppcoreguidelines-no-malloc)
+    void* (*volatile allocate)(std::size_t) = std::malloc;
+    void* const memory = allocate(1);
+    std::free(memory);
+    // NOLINTEND(cppcoreguidelines-no-malloc)
+    return memory == nullptr;
+}
+
 // From here on, every allocation fails. setenv allocates the variable before
 // it is set, so that allocation itself still succeeds. (The shim reads its
-// settings from the environment; the test has one thread.)
+// settings from the environment; the test has one thread.) When allocations
+// still succeed after that, the body throws this instead of its failure, and
+// its report says so.
 // NOLINTBEGIN(concurrency-mt-unsafe)
 void run_out_of_memory()
 {
     ::setenv("ALLOC_FAIL_MODE", "persistent", 1);
     ::setenv("ALLOC_FAIL_AFTER", "0", 1);
+    if (!allocations_fail()) {
+        throw std::logic_error("allocations still succeed: the shim is not in force");
+    }
 }
 
 void memory_back()
@@ -38,62 +53,21 @@ void memory_back()
 }
 // NOLINTEND(concurrency-mt-unsafe)
 
-struct Case {
-    const char* name;
-    demo::ReportBody body;
-    const char* line;
-};
-
-std::vector<Case> cases()
-{
-    return {
-        {"bad_alloc",
-         [](std::FILE*) {
-             run_out_of_memory();
-             throw std::bad_alloc();
-         },
-         "Error: Out of memory\n"},
-        {"other_exception",
-         [](std::FILE*) {
-             // Its message is allocated while memory lasts; the copy thrown
-             // shares it.
-             const std::runtime_error failure("disk on fire");
-             run_out_of_memory();
-             throw failure; // NOLINT(cert-err09-cpp,cert-err61-cpp,misc-throw-by-value-catch-by-reference)
-         },
-         "Error: disk on fire\n"},
-        {"not_an_exception",
-         [](std::FILE*) {
-             run_out_of_memory();
-             throw 42;
-         },
-         "Error: unknown failure\n"},
-    };
-}
-
-class FailureReport : public testing::TestWithParam<Case> {};
+class FailureReport : public testing::TestWithParam<test::FailureBody> {};
 
 TEST_P(FailureReport, NeedsNoMemory)
 {
-    if (std::getenv("LD_PRELOAD") == nullptr) { // NOLINT(concurrency-mt-unsafe)
-        GTEST_SKIP() << "the allocation shim is not preloaded";
-    }
-    const Case& c = GetParam();
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    // The stream's buffer is the test's, so that stdio needs none either.
-    std::array<char, 256> buffer{};
-    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
-
-    const int status = demo::run_reported(out, c.body);
+    const test::FailureBody& c = GetParam();
+    demo::Report report;
+    const int status = demo::run_reported(report, c.body);
     memory_back(); // before anything here allocates again
 
     EXPECT_EQ(status, demo::status_failed);
-    EXPECT_EQ(test::contents(out), c.line);
-    std::fclose(out);
+    EXPECT_EQ(report.text(), test::as_written(c.line));
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureReport, testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Failures, FailureReport,
+                         testing::ValuesIn(test::failure_bodies<run_out_of_memory>()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 the complex-demo authors
 // SPDX-License-Identifier: MIT
 
-// The report's pieces on streams the test can read back: the failure report
-// is driven by real exceptions thrown through the code the entry point runs.
+// The report's pieces in process: its text formatted into the fixed buffer,
+// the failure report driven by real exceptions thrown through the code the
+// entry point runs, and the delivery to descriptors the test reads back.
 
-#include "process.hpp"
+#include "failure_cases.hpp"
+#include "files.hpp"
 #include "report.hpp"
 #include "test_build.hpp"
 
@@ -12,42 +14,24 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <limits>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
 
-using test::contents;
-
-// A temporary file opened for writing and reading back, closed at the end.
-class Stream {
-public:
-    Stream() : file_(std::tmpfile())
-    {
-        if (file_ == nullptr) {
-            throw std::runtime_error("tmpfile failed");
-        }
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    Stream(Stream&&) = delete;
-    Stream& operator=(Stream&&) = delete;
-    ~Stream() { std::fclose(file_); }
-    [[nodiscard]] std::FILE* get() const noexcept { return file_; }
-
-private:
-    std::FILE* file_;
-};
+using test::as_written;
 
 const std::string& report()
 {
@@ -55,163 +39,199 @@ const std::string& report()
     return text;
 }
 
-// Writes the first line, then fails as memory running out really fails.
-void out_of_memory_after_one_line(std::FILE* out)
+// Formats the first line, then fails as memory running out really fails.
+void out_of_memory_after_one_line(demo::Report& report)
 {
-    std::fputs("Add: C: 7.000000 10.000000\n", out);
-    // More than any machine has. Called directly, operator new is not an
-    // allocation the optimiser may leave out.
-    void* const memory = ::operator new(std::numeric_limits<std::ptrdiff_t>::max());
+    report.result("Add", {7.0, 10.0});
+    // No address space holds this many bytes, on any target, so operator
+    // new throws. It is called directly and with a size the compiler cannot
+    // see, so the optimiser may neither leave the allocation out nor assume
+    // it succeeds.
+    volatile std::size_t too_much = std::numeric_limits<std::size_t>::max();
+    void* const memory = ::operator new(too_much);
     ::operator delete(memory);
 }
 
 const char* const one_line_then_out_of_memory =
     "Add: C: 7.000000 10.000000\nError: Out of memory\n";
 
+// Formats result lines until the buffer refuses one.
+void more_lines_than_fit(demo::Report& report)
+{
+    for (;;) {
+        report.result("Add", {7.0, 10.0});
+    }
+}
+
+void nothing() {}
+
 struct RunCase {
-    const char* name;
+    std::string name;
     demo::ReportBody body;
-    std::string out;
+    std::string text; // with "\n" for the platform's line ending
     int status;
 };
 
 std::vector<RunCase> run_cases()
 {
-    return {
-        {"results", demo::write_results, report(), demo::status_ok},
+    const std::string line = "Add: C: 7.000000 10.000000\n";
+    // Every line that fits the room result lines have stays, whole.
+    const std::size_t lines_that_fit =
+        (demo::Report::capacity - demo::Report::failure_room) / as_written(line).size();
+    std::string overlong;
+    for (std::size_t i = 0; i < lines_that_fit; ++i) {
+        overlong += line;
+    }
+    overlong += "Error: report longer than its buffer\n";
+    // A description too long for the buffer is cut where it ends, and the
+    // line still ends.
+    const std::size_t description_room =
+        demo::Report::capacity - std::strlen("Error: ") - as_written("\n").size();
+    std::vector<RunCase> cases = {
+        {"results", demo::format_results, report(), demo::status_ok},
         {"out_of_memory_from_new", out_of_memory_after_one_line, one_line_then_out_of_memory,
          demo::status_failed},
-        {"bad_alloc", [](std::FILE*) { throw std::bad_alloc(); }, "Error: Out of memory\n",
-         demo::status_failed},
-        {"other_exception", [](std::FILE*) { throw std::runtime_error("disk on fire"); },
-         "Error: disk on fire\n", demo::status_failed},
-        {"not_an_exception", [](std::FILE*) { throw 42; }, "Error: unknown failure\n",
-         demo::status_failed},
+        {"more_lines_than_fit", more_lines_than_fit, overlong, demo::status_failed},
+        {"description_longer_than_the_buffer",
+         [](demo::Report&) { throw std::runtime_error(std::string(2000, 'x')); },
+         "Error: " + std::string(description_room, 'x') + "\n", demo::status_failed},
     };
+    for (const auto& failure : test::failure_bodies<nothing>()) {
+        cases.push_back({failure.name, failure.body, failure.line, demo::status_failed});
+    }
+    return cases;
 }
 
 class RunReported : public testing::TestWithParam<RunCase> {};
 
-TEST_P(RunReported, WritesWhatTheRunGaveAndReportsItsFailure)
+TEST_P(RunReported, FormatsWhatTheRunGaveAndReportsItsFailure)
 {
     const RunCase& c = GetParam();
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
         GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
     }
-    const Stream out;
-    EXPECT_EQ(demo::run_reported(out.get(), c.body), c.status);
-    EXPECT_EQ(contents(out.get()), c.out);
+    demo::Report text;
+    EXPECT_EQ(demo::run_reported(text, c.body), c.status);
+    EXPECT_EQ(text.text(), as_written(c.text));
+    EXPECT_LE(text.text().size(), demo::Report::capacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, RunReported, testing::ValuesIn(run_cases()),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) { return param.param.name; });
 
 // Where a test's output goes.
 enum class Target {
     file,      // a temporary file that takes everything
-    read_only, // a stream open only for reading: every write fails at once
-    dev_full,  // /dev/full: every write fails with ENOSPC when it reaches the device
+    read_only, // a file open only for reading: every write is refused
+    dev_full,  // /dev/full: every write fails with ENOSPC
+    closed,    // a descriptor already closed
 };
 
-// An output stream of that kind, and the file behind it where there is one.
+#ifdef _WIN32
+int open_file(const std::string& path, int flags)
+{
+    return ::_open(path.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+constexpr int write_only = _O_WRONLY | _O_CREAT | _O_TRUNC;
+constexpr int read_only = _O_RDONLY;
+#else
+int open_file(const std::string& path, int flags)
+{
+    return ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+}
+constexpr int write_only = O_WRONLY | O_CREAT | O_TRUNC;
+constexpr int read_only = O_RDONLY;
+#endif
+
+// A descriptor of that kind, and the file behind it where there is one. The
+// code under test closes it.
 class Output {
 public:
-    explicit Output(Target target)
+    explicit Output(Target target) : path_((dir_.path() / "out").string())
     {
-        if (target == Target::dev_full) {
-            stream_ = std::fopen("/dev/full", "w");
-        } else {
-            path_ = (dir_.path() / "out").string();
-            stream_ = std::fopen(path_.c_str(), "w");
-            if (target == Target::read_only && stream_ != nullptr) {
-                std::fclose(stream_); // the file now exists, empty
-                stream_ = std::fopen(path_.c_str(), "r");
-            }
+        descriptor_ = open_file(target == Target::dev_full ? "/dev/full" : path_, write_only);
+        if (descriptor_ >= 0 && target == Target::read_only) {
+            close_file(descriptor_); // the file now exists, empty
+            descriptor_ = open_file(path_, read_only);
         }
-        if (stream_ == nullptr) {
+        if (descriptor_ < 0) {
             throw std::runtime_error("cannot open the test's output");
         }
+        if (target == Target::closed) {
+            close_file(descriptor_);
+        }
     }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-    Output(Output&&) = delete;
-    Output& operator=(Output&&) = delete;
-    ~Output() = default; // the code under test closes the stream
 
-    // Handed to the code under test, which closes it.
-    [[nodiscard]] std::FILE* stream() const noexcept { return stream_; }
-    // What reached the file, once the stream is closed; none for a device.
-    [[nodiscard]] std::optional<std::string> received() const
+    [[nodiscard]] int descriptor() const noexcept { return descriptor_; }
+    // What reached the file.
+    [[nodiscard]] std::string received() const { return test::read_file(path_); }
+
+    static void close_file(int descriptor)
     {
-        return path_.empty() ? std::nullopt : std::optional(test::read_file(path_));
+#ifdef _WIN32
+        ::_close(descriptor);
+#else
+        ::close(descriptor);
+#endif
     }
 
 private:
     test::TempDir dir_;
     std::string path_;
-    std::FILE* stream_ = nullptr;
+    int descriptor_ = -1;
 };
 
-// A write to a stream open only for reading fails: glibc and the BSDs refuse
-// it at once, leaving the error flag; Windows' C library buffers it and fails
-// the flush at the close, with errno.
-#ifdef _WIN32
-const char* const refused_write = "Error: write error: Bad file descriptor\n";
-#else
-const char* const refused_write = "Error: write error\n";
-#endif
-
-struct CloseCase {
-    const char* name;
-    Target target;
-    bool flush_first; // flush, and so fail, before the close
-    int status;
-    std::string err;
-};
-
-std::vector<CloseCase> close_cases()
+// The descriptor is closed, not just written: some file systems report a
+// lost write only when it is. (POSIX: no descriptor, no flags.)
+void expect_closed([[maybe_unused]] int descriptor)
 {
-    std::vector<CloseCase> cases = {
-        {"delivered", Target::file, false, demo::status_ok, ""},
-        {"read_only", Target::read_only, false, demo::status_failed, refused_write},
-    };
-#ifdef __linux__ // /dev/full is Linux's
-    // The buffered bytes only meet the full device when the close flushes
-    // them, and errno says why.
-    cases.push_back({"final_flush_fails", Target::dev_full, false, demo::status_failed,
-                     "Error: write error: No space left on device\n"});
-    // An earlier failed flush leaves only the stream's error flag: the close
-    // itself succeeds, with nothing left to write.
-    cases.push_back({"earlier_flush_failed", Target::dev_full, true, demo::status_failed,
-                     "Error: write error\n"});
-#endif
-    return cases;
-}
-
-class CloseOutput : public testing::TestWithParam<CloseCase> {};
-
-TEST_P(CloseOutput, ReportsAnyWriteThatFailed)
-{
-    const CloseCase& c = GetParam();
-    const Output out(c.target);
-    const Stream err;
-    std::fputs(report().c_str(), out.stream());
-    if (c.flush_first) {
-        ASSERT_NE(std::fflush(out.stream()), 0);
-    }
-    [[maybe_unused]] const int descriptor = fileno(out.stream());
-    EXPECT_EQ(demo::close_output(out.stream(), err.get()), c.status);
-    EXPECT_EQ(contents(err.get()), c.err);
 #ifndef _WIN32
-    // Closed, not just flushed: some file systems report a lost write only
-    // when the descriptor is closed. (POSIX: no descriptor, no flags.)
     errno = 0;
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
     EXPECT_EQ(errno, EBADF);
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, CloseOutput, testing::ValuesIn(close_cases()),
+struct DeliverCase {
+    const char* name;
+    Target target;
+    int cause;
+    bool arrives;
+};
+
+std::vector<DeliverCase> deliver_cases()
+{
+    std::vector<DeliverCase> cases = {
+        {"delivered", Target::file, 0, true},
+        {"read_only", Target::read_only, EBADF, false},
+    };
+#if !defined(_UCRT) && !defined(_MSC_VER)
+    // The Universal CRT ends the process at a descriptor it does not know,
+    // where the others say EBADF.
+    cases.push_back({"closed", Target::closed, EBADF, false});
+#endif
+#ifdef __linux__ // /dev/full is Linux's
+    cases.push_back({"device_full", Target::dev_full, ENOSPC, false});
+#endif
+    return cases;
+}
+
+class Deliver : public testing::TestWithParam<DeliverCase> {};
+
+TEST_P(Deliver, WritesEverythingThenClosesOrSaysWhy)
+{
+    const DeliverCase& c = GetParam();
+    const Output out(c.target);
+    EXPECT_EQ(demo::deliver(out.descriptor(), report()), c.cause);
+    if (c.target != Target::closed) {
+        expect_closed(out.descriptor());
+    }
+    if (c.target != Target::dev_full) {
+        EXPECT_EQ(out.received(), c.arrives ? report() : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, Deliver, testing::ValuesIn(deliver_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The entry point's whole run: the body's failure and the output's failure
@@ -227,15 +247,16 @@ struct EntryCase {
 
 std::vector<EntryCase> entry_cases()
 {
-    return {
-        {"results_delivered", demo::write_results, Target::file, report(), "", demo::status_ok},
+    const std::string refused = "Error: write error: Bad file descriptor\n";
+    std::vector<EntryCase> cases = {
+        {"results_delivered", demo::format_results, Target::file, report(), "", demo::status_ok},
         {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
-        {"results_lost", demo::write_results, Target::read_only, "", refused_write,
+        {"results_lost", demo::format_results, Target::read_only, "", refused, demo::status_failed},
+        {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "", refused,
          demo::status_failed},
-        {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "",
-         refused_write, demo::status_failed},
     };
+    return cases;
 }
 
 class EntryPoint : public testing::TestWithParam<EntryCase> {};
@@ -247,10 +268,11 @@ TEST_P(EntryPoint, StatusIsOkOnlyWhenTheResultsArrived)
         GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
     }
     const Output out(c.target);
-    const Stream err;
-    EXPECT_EQ(demo::run(out.stream(), err.get(), c.body), c.status);
-    EXPECT_EQ(out.received(), test::as_written(c.out));
-    EXPECT_EQ(contents(err.get()), c.err);
+    const Output err(Target::file);
+    EXPECT_EQ(demo::run(out.descriptor(), err.descriptor(), c.body), c.status);
+    Output::close_file(err.descriptor());
+    EXPECT_EQ(out.received(), as_written(c.out));
+    EXPECT_EQ(err.received(), as_written(c.err));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EntryPoint, testing::ValuesIn(entry_cases()),

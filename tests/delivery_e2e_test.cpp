@@ -1,0 +1,157 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
+// The built program's delivery of its report when single writes misbehave:
+// a descriptor that takes nothing, a write cut short by a file size limit
+// and then refused, and writes that strace interrupts, empties or shortens.
+// POSIX only: a shell, prlimit and strace set the faults up.
+
+#include "process.hpp"
+#include "test_build.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::Outcome;
+
+const std::string& report()
+{
+    static const std::string text = test::read_file(test_build::expected_output);
+    return text;
+}
+
+// The program and the emulator that runs it, as arguments after a shell
+// script's own name.
+std::vector<std::string> program_after(std::vector<std::string> args)
+{
+    args.insert(args.end(), test_build::emulator.begin(), test_build::emulator.end());
+    args.emplace_back(test_build::program);
+    return args;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
+void expect_write_error(const Outcome& outcome, const std::string& out, const std::string& cause)
+{
+    EXPECT_FALSE(outcome.timed_out) << outcome;
+    EXPECT_EQ(outcome.exit_status, 1) << outcome;
+    EXPECT_EQ(outcome.out, out);
+    EXPECT_EQ(outcome.err, "Error: write error: " + cause + "\n");
+}
+
+// A descriptor of /proc/self/mem opened before the exec answers every write
+// with 0, the write that makes no progress: retried, it would spin for ever.
+TEST(NoProgress, IsAWriteErrorNotAHang)
+{
+    const Outcome outcome =
+        test::run("/bin/sh", {.args = program_after({"-c", R"(exec "$@" > /proc/self/mem)", "sh"}),
+                              .timeout = std::chrono::seconds(5)});
+    expect_write_error(outcome, "", "No space left on device");
+}
+
+// With the file a few bytes short of its size limit, the first write takes
+// those bytes and the next is refused (EFBIG; SIGXFSZ is ignored). What the
+// file holds is then the start of the report, and nothing after it.
+TEST(ShortWrite, ThenAFailureLeavesAPrefix)
+{
+    if (test_build::coverage) {
+        GTEST_SKIP() << "gcov's data files would meet the size limit too";
+    }
+    const test::TempDir dir;
+    const std::string file = (dir.path() / "out").string();
+    constexpr int limit = 512;
+    constexpr int room = 12; // what the first write can still take
+    const std::string script = R"(f=$1; shift; head -c )" + std::to_string(limit - room) +
+                               R"( /dev/zero > "$f"; trap '' XFSZ; exec prlimit --fsize=)" +
+                               std::to_string(limit) + R"( -- "$@" >> "$f")";
+    const Outcome outcome =
+        test::run("/bin/sh", {.args = program_after({"-c", script, "sh", file})});
+    expect_write_error(outcome, "", "File too large");
+    EXPECT_EQ(test::read_file(file), std::string(limit - room, '\0') + report().substr(0, room));
+}
+
+// A write(2) call as strace -s 256 shows it.
+std::string write_call(int fd, const std::string& text, const std::string& result)
+{
+    std::string quoted;
+    for (const char c : text) {
+        quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return "write(" + std::to_string(fd) + ", \"" + quoted + "\", " + std::to_string(text.size()) +
+           ") = " + result;
+}
+
+struct InjectCase {
+    const char* name;
+    std::string injection; // strace's -e inject= for write
+    Outcome expected;
+    std::vector<std::string> writes; // as strace shows the calls
+};
+
+std::vector<InjectCase> inject_cases()
+{
+    const std::string size = std::to_string(report().size());
+    const std::string no_space = "Error: write error: No space left on device\n";
+    const std::string rest = report().substr(10);
+    return {
+        // A signal that interrupts the write before it wrote anything.
+        {"interrupted_write_retried",
+         "write:error=EINTR:when=1",
+         {.out = report(), .err = "", .exit_status = 0},
+         {write_call(1, report(), "-1 EINTR (Interrupted system call) (INJECTED)"),
+          write_call(1, report(), size)}},
+        // A write that takes nothing: made once, and never again.
+        {"no_progress_not_retried",
+         "write:retval=0:when=1",
+         {.out = "", .err = no_space, .exit_status = 1},
+         {write_call(1, report(), "0 (INJECTED)"),
+          write_call(2, no_space, std::to_string(no_space.size()))}},
+        // A short write: the next one goes on from where it stopped. (strace
+        // answers for the first, so its bytes never arrive.)
+        {"short_write_continued",
+         "write:retval=10:when=1",
+         {.out = rest, .err = "", .exit_status = 0},
+         {write_call(1, report(), "10 (INJECTED)"),
+          write_call(1, rest, std::to_string(rest.size()))}},
+    };
+}
+
+class InjectedWrite : public testing::TestWithParam<InjectCase> {};
+
+TEST_P(InjectedWrite, IsContinuedOrReported)
+{
+    const InjectCase& c = GetParam();
+    const std::filesystem::path strace = "/usr/bin/strace";
+    if (!std::filesystem::exists(strace)) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    if (test_build::sanitized) {
+        GTEST_SKIP() << "LeakSanitizer cannot work under strace";
+    }
+    if (test_build::coverage) {
+        GTEST_SKIP() << "coverage data is written out through descriptor 1 once stdout is closed";
+    }
+    if (!test_build::emulator.empty()) {
+        GTEST_SKIP() << "strace would trace the emulator's system calls, not the program's";
+    }
+    const test::TempDir dir;
+    const std::string trace = (dir.path() / "trace").string();
+    const Outcome outcome =
+        test::run(strace, {.args = {"-qq", "-s", "256", "-e", "trace=write", "-e",
+                                    "inject=" + c.injection, "-o", trace, test_build::program}});
+    EXPECT_FALSE(outcome.timed_out) << outcome;
+    EXPECT_EQ(outcome.exit_status, c.expected.exit_status) << outcome;
+    EXPECT_EQ(outcome.out, c.expected.out);
+    EXPECT_EQ(outcome.err, c.expected.err);
+    EXPECT_EQ(test::read_lines(trace), c.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strace, InjectedWrite, testing::ValuesIn(inject_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

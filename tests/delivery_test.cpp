@@ -1,0 +1,166 @@
+// SPDX-FileCopyrightText: 2026 the complex-demo authors
+// SPDX-License-Identifier: MIT
+
+// The loop that delivers a text, through a write the test scripts: every
+// way a single write can end, in turn. And on Windows, how the causes of
+// Windows' own errors are named.
+
+#include "output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+using demo::Attempt;
+
+constexpr std::string_view text = "Add: C: 7.000000 10.000000\nSub: C: -3.000000 -4.000000\n";
+
+Attempt took(std::size_t bytes)
+{
+    return {.written = bytes, .error = 0};
+}
+
+Attempt failed(int error)
+{
+    return {.written = 0, .error = error};
+}
+
+struct ScriptCase {
+    const char* name;
+    std::vector<Attempt> script; // what each write does, in turn
+    int result;
+    std::size_t arrived; // bytes that reached the other end
+};
+
+std::vector<ScriptCase> script_cases()
+{
+    return {
+        {"one_write", {took(text.size())}, 0, text.size()},
+        {"short_writes_continued", {took(10), took(1), took(text.size() - 11)}, 0, text.size()},
+        {"interrupted_write_retried",
+         {failed(EINTR), failed(EINTR), took(text.size())},
+         0,
+         text.size()},
+        {"interrupted_after_a_short_write",
+         {took(10), failed(EINTR), took(text.size() - 10)},
+         0,
+         text.size()},
+        {"no_progress_is_a_full_device", {took(0)}, ENOSPC, 0},
+        {"no_progress_after_a_short_write", {took(10), took(0)}, ENOSPC, 10},
+        {"failure", {failed(EPIPE)}, EPIPE, 0},
+        {"short_write_then_failure", {took(10), failed(EIO)}, EIO, 10},
+    };
+}
+
+class WriteAll : public testing::TestWithParam<ScriptCase> {};
+
+// Each write is offered exactly what the writes before it left, so what
+// arrives is always a prefix of the text; after a failure nothing more is
+// tried. The script holds every write the loop may make.
+TEST_P(WriteAll, DeliversAPrefixAndStopsAtTheFirstFailure)
+{
+    const ScriptCase& c = GetParam();
+    std::size_t calls = 0;
+    std::string arrived;
+    const int result = demo::write_all(text, [&](std::string_view rest) {
+        EXPECT_EQ(rest, text.substr(arrived.size())) << "write " << calls;
+        if (calls == c.script.size()) {
+            ADD_FAILURE() << "a write more than the script holds";
+            return failed(EBADF);
+        }
+        const Attempt attempt = c.script.at(calls++);
+        arrived += rest.substr(0, attempt.written);
+        return attempt;
+    });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(calls, c.script.size());
+    EXPECT_EQ(arrived, text.substr(0, c.arrived));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WriteAll, testing::ValuesIn(script_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+#ifdef _WIN32
+// Windows' errors as the error line names them, in the C library's words.
+struct CauseCase {
+    const char* name;
+    unsigned long code;
+    const char* cause;
+};
+
+class WindowsCause : public testing::TestWithParam<CauseCase> {};
+
+TEST_P(WindowsCause, NamesTheRealCause)
+{
+    const CauseCase& c = GetParam();
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the test has one thread
+    EXPECT_STREQ(std::strerror(demo::errno_from_windows(c.code)), c.cause);
+}
+
+std::vector<CauseCase> cause_cases()
+{
+    return {
+        {"broken_pipe", ERROR_BROKEN_PIPE, "Broken pipe"},
+        {"pipe_being_closed", ERROR_NO_DATA, "Broken pipe"},
+        {"pipe_not_connected", ERROR_PIPE_NOT_CONNECTED, "Broken pipe"},
+        {"disk_full", ERROR_DISK_FULL, "No space left on device"},
+        {"handle_disk_full", ERROR_HANDLE_DISK_FULL, "No space left on device"},
+        {"write_fault", ERROR_WRITE_FAULT, "Input/output error"},
+        {"device_io_error", ERROR_IO_DEVICE, "Input/output error"},
+        {"connection_reset", ERROR_NETNAME_DELETED, "Input/output error"},
+        {"not_open_for_writing", ERROR_ACCESS_DENIED, "Bad file descriptor"},
+        {"invalid_handle", ERROR_INVALID_HANDLE, "Bad file descriptor"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, WindowsCause, testing::ValuesIn(cause_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A pipe whose reader has gone, made for real: the write fails, and its
+// cause is the broken pipe, not the C library's EINVAL.
+TEST(WindowsWrite, ToAPipeWithoutReaderIsABrokenPipe)
+{
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    ASSERT_NE(::CreatePipe(&reader, &writer, nullptr, 0), FALSE);
+    ::CloseHandle(reader);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(writer), _O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    const Attempt attempt = demo::write_some(descriptor, text);
+    EXPECT_EQ(attempt.error, EPIPE);
+    EXPECT_EQ(demo::close_descriptor(descriptor), 0);
+}
+
+// A full disk, where Wine can show one: its own path to Linux's /dev/full.
+TEST(WindowsWrite, ToAFullDeviceIsNoSpace)
+{
+    void* const device = ::CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (device == INVALID_HANDLE_VALUE) {
+        GTEST_SKIP() << "no full device here (Wine's Z:\\dev\\full)";
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(device), _O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    const Attempt attempt = demo::write_some(descriptor, text);
+    EXPECT_EQ(attempt.error, ENOSPC);
+    EXPECT_EQ(demo::close_descriptor(descriptor), 0);
+}
+#endif
+
+} // namespace
