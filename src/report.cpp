@@ -15,16 +15,17 @@
 
 namespace demo {
 
-void Report::result(const char* label, Complex value)
+std::span<char> Report::result_room() noexcept
 {
-    const std::span<char> room = std::span(buffer_)
-                                     .first(capacity - failure_room)
-                                     .subspan(std::min(size_, capacity - failure_room));
-    // snprintf writes a terminating null as well, where the line ending
-    // then goes.
-    const int length =
-        std::snprintf(room.data(), room.size(), "%s: C: %f %f", label, value.re, value.im);
-    if (length < 0 || static_cast<std::size_t>(length) + line_ending.size() > room.size()) {
+    return std::span(buffer_)
+        .first(capacity - failure_room)
+        .subspan(std::min(size_, capacity - failure_room));
+}
+
+void Report::end_result(int length)
+{
+    if (length < 0 ||
+        static_cast<std::size_t>(length) + line_ending.size() > result_room().size()) {
         throw std::length_error("report longer than its buffer");
     }
     size_ += static_cast<std::size_t>(length);
@@ -56,9 +57,9 @@ void format_results(Report& report)
     constexpr Complex first{2.0, 3.0};
     constexpr Complex second{5.0, 7.0};
 
-    report.result("Add", add(first, second));
-    report.result("Sub", sub(first, second));
-    report.result("Mul", mul(first, second));
+    report.result<add_format>(add(first, second));
+    report.result<sub_format>(sub(first, second));
+    report.result<mul_format>(mul(first, second));
 }
 
 int run_reported(Report& report, ReportBody body) noexcept

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <span>
 #include <string_view>
 
 // The report a run writes: the three result lines, the one-line account of a
@@ -34,10 +36,17 @@ public:
     // What result lines leave free, so that a failure line always fits.
     static constexpr std::size_t failure_room = 256;
 
-    // Appends the line "<label>: C: <re> <im>", both values as printf's %f
-    // writes them. A line that would reach into the failure line's room
-    // throws std::length_error and leaves the text as it was.
-    void result(const char* label, Complex value);
+    // Appends a result line: `format`, one of the formats below, with the
+    // value's re and im as printf's %f writes them, then the line ending. A
+    // line that would reach into the failure line's room throws
+    // std::length_error and leaves the text as it was.
+    template <const char* format> void result(Complex value)
+    {
+        const std::span<char> room = result_room();
+        // snprintf writes a terminating null as well, where the line ending
+        // then goes.
+        end_result(std::snprintf(room.data(), room.size(), format, value.re, value.im));
+    }
 
     // Appends "Error: <what>", followed by ": <cause>" when a cause is given,
     // cut short where the buffer ends; the line ending is always written.
@@ -46,12 +55,26 @@ public:
     [[nodiscard]] std::string_view text() const noexcept { return {buffer_.data(), size_}; }
 
 private:
+    // Where the next result line goes: what is left before the failure
+    // line's room.
+    [[nodiscard]] std::span<char> result_room() noexcept;
+    // Takes the result line of `length` bytes that snprintf put there, or
+    // throws when it did not fit, and ends it.
+    void end_result(int length);
     // Appends as much of `part` as fits before the last `keep` bytes.
     void append(std::string_view part, std::size_t keep) noexcept;
 
     std::array<char, capacity> buffer_{};
     std::size_t size_ = 0;
 };
+
+// The result lines' formats, each given the result's re and then its im. The
+// formatter sees each as a string, so the compiler checks its conversions.
+// NOLINTBEGIN(*-avoid-c-arrays)
+inline constexpr char add_format[] = "Add: C: %f %f";
+inline constexpr char sub_format[] = "Sub: C: %f %f";
+inline constexpr char mul_format[] = "Mul: C: %f %f";
+// NOLINTEND(*-avoid-c-arrays)
 
 // The work of a run: appends its lines to the report and may throw.
 using ReportBody = void (*)(Report& report);

@@ -285,25 +285,23 @@ TEST(ManPage, FailureReportIsAsDescribed)
     };
     const std::vector<Failure> failures = {
         {"memory gone",
-         [](std::FILE* out) {
-             std::fputs(report().substr(0, report().find('\n') + 1).c_str(), out);
+         [](demo::Report& out) {
+             out.result<demo::add_format>({7.0, 10.0});
              throw std::bad_alloc();
          },
          entry.tag + "\n"},
         {"another failure",
-         [](std::FILE* out) {
-             std::fputs(report().substr(0, report().find('\n') + 1).c_str(), out);
+         [](demo::Report& out) {
+             out.result<demo::add_format>({7.0, 10.0});
              throw std::runtime_error("disk on fire");
          },
          "Error: disk on fire\n"},
     };
     for (const auto& [name, body, line] : failures) {
         SCOPED_TRACE(name);
-        std::FILE* out = std::tmpfile();
-        ASSERT_NE(out, nullptr);
+        demo::Report out;
         const int status = demo::run_reported(out, body);
-        EXPECT_EQ(test::contents(out), first_line + line);
-        std::fclose(out);
+        EXPECT_EQ(out.text(), test::as_written(first_line + line));
         EXPECT_EQ(status, 1);
         EXPECT_TRUE(page().exit_statuses().contains(status));
     }

@@ -42,7 +42,7 @@ const std::string& report()
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
 {
-    report.result("Add", {7.0, 10.0});
+    report.result<demo::add_format>({7.0, 10.0});
     // No address space holds this many bytes, on any target, so operator
     // new throws. It is called directly and with a size the compiler cannot
     // see, so the optimiser may neither leave the allocation out nor assume
@@ -59,7 +59,7 @@ const char* const one_line_then_out_of_memory =
 void more_lines_than_fit(demo::Report& report)
 {
     for (;;) {
-        report.result("Add", {7.0, 10.0});
+        report.result<demo::add_format>({7.0, 10.0});
     }
 }
 
