@@ -1,13 +1,17 @@
 // SPDX-FileCopyrightText: 2026 the complex-demo authors
 // SPDX-License-Identifier: MIT
 
-// add, sub and mul against a reference that no compiler can fuse, on a few
-// hundred thousand operand pairs, the same on every run and platform:
-// special values, random bit patterns, and ordinary and extreme magnitudes. Built with whatever
-// target flags the build was given, this is what shows that the arithmetic
-// gives the same bits under all of them.
+// add, sub and mul on a few hundred thousand operand pairs, the same on every
+// run and platform: special values, random bit patterns, and ordinary and
+// extreme magnitudes. Built with whatever target flags the build was given,
+// the results are checked two ways: against a reference on this platform that
+// no compiler can fuse, and against digests of the correctly rounded results,
+// committed below, which no platform under test computed. The first shows
+// where a result goes wrong; the second also catches what the platform's own
+// reference shares (double rounding on x87, a flag that changes both).
 
 #include "complex.hpp"
+#include "complex_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +21,13 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
 
 using demo::Complex;
+using test::same;
 
 // Each product is rounded to binary64 through memory the compiler must
 // write and read back, so none can be fused with the sum that follows.
@@ -46,21 +52,6 @@ Complex reference_sub(Complex x, Complex y)
     volatile double re = x.re - y.re;
     volatile double im = x.im - y.im;
     return {re, im};
-}
-
-// The same bits, or NaN for NaN: a NaN's sign and payload are the
-// platform's.
-bool same(double expected, double actual)
-{
-    if (expected != expected) {
-        return actual != actual;
-    }
-    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual);
-}
-
-bool same(Complex expected, Complex actual)
-{
-    return same(expected.re, actual.re) && same(expected.im, actual.im);
 }
 
 // Operands drawn from a generator whose sequence the standard fixes, and
@@ -127,38 +118,107 @@ private:
 
 constexpr std::size_t pairs = 300'000;
 
-TEST(Differential, SameBitsAsAnUnfusedReference)
-{
-    Operands operands;
-    std::vector<Complex> xs(pairs);
-    std::vector<Complex> ys(pairs);
-    for (std::size_t i = 0; i < pairs; ++i) {
-        xs[i] = {operands.next(), operands.next()};
-        ys[i] = {operands.next(), operands.next()};
-    }
+struct Results {
+    std::vector<Complex> sums = std::vector<Complex>(pairs);
+    std::vector<Complex> differences = std::vector<Complex>(pairs);
+    std::vector<Complex> products = std::vector<Complex>(pairs);
+};
 
-    // Whole arrays at once, the shape a vectoriser looks for.
-    std::vector<Complex> sums(pairs);
-    std::vector<Complex> differences(pairs);
-    std::vector<Complex> products(pairs);
-    for (std::size_t i = 0; i < pairs; ++i) {
+// Whole arrays at once through plain pointers: the loop a caller writes and
+// a vectoriser turns into vector code, whatever the build's hardening
+// (vector's operator[] is bounds-checked there, which keeps a loop scalar).
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+void apply(const Complex* xs, const Complex* ys, std::size_t n, Complex* sums, Complex* differences,
+           Complex* products)
+{
+    for (std::size_t i = 0; i < n; ++i) {
         sums[i] = demo::add(xs[i], ys[i]);
         differences[i] = demo::sub(xs[i], ys[i]);
         products[i] = demo::mul(xs[i], ys[i]);
     }
+}
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+// FNV-1a over the results' bits, eight bytes a part, least significant byte
+// first, so that byte order does not change it. Every NaN counts as one
+// value: its sign and payload are the platform's.
+class Digest {
+public:
+    void add(double value)
+    {
+        const std::uint64_t bits =
+            test::is_nan(value) ? canonical_nan : std::bit_cast<std::uint64_t>(value);
+        for (unsigned shift = 0; shift < 64; shift += 8) {
+            hash_ = (hash_ ^ ((bits >> shift) & 0xffU)) * prime;
+        }
+    }
+    [[nodiscard]] std::uint64_t value() const noexcept { return hash_; }
+
+private:
+    static constexpr std::uint64_t canonical_nan = 0x7ff8'0000'0000'0000;
+    static constexpr std::uint64_t prime = 0x100'0000'01b3;
+    std::uint64_t hash_ = 0xcbf2'9ce4'8422'2325;
+};
+
+std::uint64_t digest(std::span<const Complex> results)
+{
+    Digest d;
+    for (const Complex c : results) {
+        d.add(c.re);
+        d.add(c.im);
+    }
+    return d.value();
+}
+
+class Differential : public testing::Test {
+protected:
+    Differential()
+    {
+        Operands operands;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            xs_[i] = {operands.next(), operands.next()};
+            ys_[i] = {operands.next(), operands.next()};
+        }
+        apply(xs_.data(), ys_.data(), pairs, results_.sums.data(), results_.differences.data(),
+              results_.products.data());
+    }
+
+    std::vector<Complex> xs_ = std::vector<Complex>(pairs);
+    std::vector<Complex> ys_ = std::vector<Complex>(pairs);
+    Results results_;
+};
+
+TEST_F(Differential, SameBitsAsAnUnfusedReference)
+{
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < pairs && mismatches < 10; ++i) {
-        const bool ok = same(reference_add(xs[i], ys[i]), sums[i]) &&
-                        same(reference_sub(xs[i], ys[i]), differences[i]) &&
-                        same(reference_mul(xs[i], ys[i]), products[i]);
+        const Complex x = xs_.at(i);
+        const Complex y = ys_.at(i);
+        const bool ok = same(reference_add(x, y), results_.sums.at(i)) &&
+                        same(reference_sub(x, y), results_.differences.at(i)) &&
+                        same(reference_mul(x, y), results_.products.at(i));
         if (!ok) {
             ++mismatches;
-            ADD_FAILURE() << "pair " << i << ": (" << xs[i].re << ", " << xs[i].im << ") and ("
-                          << ys[i].re << ", " << ys[i].im << ")";
+            ADD_FAILURE() << "pair " << i << ": (" << x.re << ", " << x.im << ") and (" << y.re
+                          << ", " << y.im << ")";
         }
     }
     EXPECT_EQ(mismatches, 0U);
+}
+
+// The digests of the correctly rounded results of every pair (each product
+// rounded to binary64, then the sum or difference rounded), computed once
+// from the pairs with exact rational arithmetic and matched by every
+// platform this project is tested on.
+constexpr std::uint64_t sums_digest = 0x3308'5ae4'3867'cbbe;
+constexpr std::uint64_t differences_digest = 0x4609'6549'de22'8f34;
+constexpr std::uint64_t products_digest = 0xe59c'ce11'656f'd4df;
+
+TEST_F(Differential, SameBitsAsTheCommittedDigests)
+{
+    EXPECT_EQ(digest(results_.sums), sums_digest);
+    EXPECT_EQ(digest(results_.differences), differences_digest);
+    EXPECT_EQ(digest(results_.products), products_digest);
 }
 
 } // namespace
