@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <span>
@@ -214,8 +215,49 @@ constexpr std::uint64_t sums_digest = 0x3308'5ae4'3867'cbbe;
 constexpr std::uint64_t differences_digest = 0x4609'6549'de22'8f34;
 constexpr std::uint64_t products_digest = 0xe59c'ce11'656f'd4df;
 
+// A result a platform's own binary64 arithmetic gets wrong: its bits there,
+// and the correctly rounded bits the digests hold.
+struct KnownFault {
+    std::vector<Complex> Results::*results;
+    std::size_t pair;
+    double Complex::*part;
+    std::uint64_t platform;
+    std::uint64_t correct;
+};
+
+// 32-bit ARM without a floating-point unit (Debian's armel), whose binary64
+// arithmetic is libgcc's own routines: __aeabi_dadd and __aeabi_dsub round
+// one unit in the last place low when the magnitudes are subtracted, the
+// exponents differ by exactly 33 and the result falls below the larger
+// operand's power of two (the bit that decides the rounding is lost). The
+// routines' own fault, not the emulator's: integer-only addition and the
+// VFP instructions give the correct bits under the same qemu, and the
+// routines the same wrong ones under every CPU model it has.
+#if defined(__arm__) && defined(__SOFTFP__)
+constexpr bool soft_float_arm = true;
+#else
+constexpr bool soft_float_arm = false;
+#endif
+constexpr std::array<KnownFault, 4> soft_float_arm_faults{{
+    {&Results::sums, 4434, &Complex::re, 0x3fef'ffff'ffe2'0fbd, 0x3fef'ffff'ffe2'0fbe},
+    {&Results::differences, 133'335, &Complex::re, 0x3caf'ffff'ffea'df2b, 0x3caf'ffff'ffea'df2c},
+    {&Results::differences, 194'340, &Complex::im, 0x3fef'ffff'ffe0'0559, 0x3fef'ffff'ffe0'055a},
+    {&Results::differences, 216'544, &Complex::im, 0x3caf'ffff'ffed'cc30, 0x3caf'ffff'ffed'cc31},
+}};
+
 TEST_F(Differential, SameBitsAsTheCommittedDigests)
 {
+    if constexpr (soft_float_arm) {
+        // Still wrong in just this way, or the exception no longer holds.
+        for (const KnownFault& fault : soft_float_arm_faults) {
+            double& result = (results_.*fault.results).at(fault.pair).*fault.part;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(result), fault.platform)
+                << "pair " << fault.pair;
+            result = std::bit_cast<double>(fault.correct);
+        }
+        std::cout << "soft-float ARM: " << soft_float_arm_faults.size()
+                  << " results of libgcc's known rounding fault replaced by the correct ones\n";
+    }
     EXPECT_EQ(digest(results_.sums), sums_digest);
     EXPECT_EQ(digest(results_.differences), differences_digest);
     EXPECT_EQ(digest(results_.products), products_digest);
