@@ -119,7 +119,10 @@ private:
 
 constexpr std::size_t pairs = 300'000;
 
-struct Results {
+// The pairs, and the results of each operation on them.
+struct Batch {
+    std::vector<Complex> xs = std::vector<Complex>(pairs);
+    std::vector<Complex> ys = std::vector<Complex>(pairs);
     std::vector<Complex> sums = std::vector<Complex>(pairs);
     std::vector<Complex> differences = std::vector<Complex>(pairs);
     std::vector<Complex> products = std::vector<Complex>(pairs);
@@ -128,17 +131,33 @@ struct Results {
 // Whole arrays at once through plain pointers: the loop a caller writes and
 // a vectoriser turns into vector code, whatever the build's hardening
 // (vector's operator[] is bounds-checked there, which keeps a loop scalar).
-// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-void apply(const Complex* xs, const Complex* ys, std::size_t n, Complex* sums, Complex* differences,
-           Complex* products)
+void apply(Batch& batch)
 {
-    for (std::size_t i = 0; i < n; ++i) {
+    const Complex* xs = batch.xs.data();
+    const Complex* ys = batch.ys.data();
+    Complex* sums = batch.sums.data();
+    Complex* differences = batch.differences.data();
+    Complex* products = batch.products.data();
+    // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    for (std::size_t i = 0; i < pairs; ++i) {
         sums[i] = demo::add(xs[i], ys[i]);
         differences[i] = demo::sub(xs[i], ys[i]);
         products[i] = demo::mul(xs[i], ys[i]);
     }
+    // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 }
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+Batch batch_of_pairs()
+{
+    Batch batch;
+    Operands operands;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        batch.xs[i] = {operands.next(), operands.next()};
+        batch.ys[i] = {operands.next(), operands.next()};
+    }
+    apply(batch);
+    return batch;
+}
 
 // FNV-1a over the results' bits, eight bytes a part, least significant byte
 // first, so that byte order does not change it. Every NaN counts as one
@@ -171,33 +190,16 @@ std::uint64_t digest(std::span<const Complex> results)
     return d.value();
 }
 
-class Differential : public testing::Test {
-protected:
-    Differential()
-    {
-        Operands operands;
-        for (std::size_t i = 0; i < pairs; ++i) {
-            xs_[i] = {operands.next(), operands.next()};
-            ys_[i] = {operands.next(), operands.next()};
-        }
-        apply(xs_.data(), ys_.data(), pairs, results_.sums.data(), results_.differences.data(),
-              results_.products.data());
-    }
-
-    std::vector<Complex> xs_ = std::vector<Complex>(pairs);
-    std::vector<Complex> ys_ = std::vector<Complex>(pairs);
-    Results results_;
-};
-
-TEST_F(Differential, SameBitsAsAnUnfusedReference)
+TEST(Differential, SameBitsAsAnUnfusedReference)
 {
+    const Batch batch = batch_of_pairs();
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < pairs && mismatches < 10; ++i) {
-        const Complex x = xs_.at(i);
-        const Complex y = ys_.at(i);
-        const bool ok = same(reference_add(x, y), results_.sums.at(i)) &&
-                        same(reference_sub(x, y), results_.differences.at(i)) &&
-                        same(reference_mul(x, y), results_.products.at(i));
+        const Complex x = batch.xs.at(i);
+        const Complex y = batch.ys.at(i);
+        const bool ok = same(reference_add(x, y), batch.sums.at(i)) &&
+                        same(reference_sub(x, y), batch.differences.at(i)) &&
+                        same(reference_mul(x, y), batch.products.at(i));
         if (!ok) {
             ++mismatches;
             ADD_FAILURE() << "pair " << i << ": (" << x.re << ", " << x.im << ") and (" << y.re
@@ -218,7 +220,7 @@ constexpr std::uint64_t products_digest = 0xe59c'ce11'656f'd4df;
 // A result a platform's own binary64 arithmetic gets wrong: its bits there,
 // and the correctly rounded bits the digests hold.
 struct KnownFault {
-    std::vector<Complex> Results::*results;
+    std::vector<Complex> Batch::*results;
     std::size_t pair;
     double Complex::*part;
     std::uint64_t platform;
@@ -239,18 +241,19 @@ constexpr bool soft_float_arm = true;
 constexpr bool soft_float_arm = false;
 #endif
 constexpr std::array<KnownFault, 4> soft_float_arm_faults{{
-    {&Results::sums, 4434, &Complex::re, 0x3fef'ffff'ffe2'0fbd, 0x3fef'ffff'ffe2'0fbe},
-    {&Results::differences, 133'335, &Complex::re, 0x3caf'ffff'ffea'df2b, 0x3caf'ffff'ffea'df2c},
-    {&Results::differences, 194'340, &Complex::im, 0x3fef'ffff'ffe0'0559, 0x3fef'ffff'ffe0'055a},
-    {&Results::differences, 216'544, &Complex::im, 0x3caf'ffff'ffed'cc30, 0x3caf'ffff'ffed'cc31},
+    {&Batch::sums, 4434, &Complex::re, 0x3fef'ffff'ffe2'0fbd, 0x3fef'ffff'ffe2'0fbe},
+    {&Batch::differences, 133'335, &Complex::re, 0x3caf'ffff'ffea'df2b, 0x3caf'ffff'ffea'df2c},
+    {&Batch::differences, 194'340, &Complex::im, 0x3fef'ffff'ffe0'0559, 0x3fef'ffff'ffe0'055a},
+    {&Batch::differences, 216'544, &Complex::im, 0x3caf'ffff'ffed'cc30, 0x3caf'ffff'ffed'cc31},
 }};
 
-TEST_F(Differential, SameBitsAsTheCommittedDigests)
+TEST(Differential, SameBitsAsTheCommittedDigests)
 {
+    Batch batch = batch_of_pairs();
     if constexpr (soft_float_arm) {
         // Still wrong in just this way, or the exception no longer holds.
         for (const KnownFault& fault : soft_float_arm_faults) {
-            double& result = (results_.*fault.results).at(fault.pair).*fault.part;
+            double& result = (batch.*fault.results).at(fault.pair).*fault.part;
             EXPECT_EQ(std::bit_cast<std::uint64_t>(result), fault.platform)
                 << "pair " << fault.pair;
             result = std::bit_cast<double>(fault.correct);
@@ -258,9 +261,9 @@ TEST_F(Differential, SameBitsAsTheCommittedDigests)
         std::cout << "soft-float ARM: " << soft_float_arm_faults.size()
                   << " results of libgcc's known rounding fault replaced by the correct ones\n";
     }
-    EXPECT_EQ(digest(results_.sums), sums_digest);
-    EXPECT_EQ(digest(results_.differences), differences_digest);
-    EXPECT_EQ(digest(results_.products), products_digest);
+    EXPECT_EQ(digest(batch.sums), sums_digest);
+    EXPECT_EQ(digest(batch.differences), differences_digest);
+    EXPECT_EQ(digest(batch.products), products_digest);
 }
 
 } // namespace
