@@ -228,13 +228,15 @@ struct KnownFault {
 };
 
 // 32-bit ARM without a floating-point unit (Debian's armel), whose binary64
-// arithmetic is libgcc's own routines: __aeabi_dadd and __aeabi_dsub round
-// one unit in the last place low when the magnitudes are subtracted, the
-// exponents differ by exactly 33 and the result falls below the larger
-// operand's power of two (the bit that decides the rounding is lost). The
-// routines' own fault, not the emulator's: integer-only addition and the
-// VFP instructions give the correct bits under the same qemu, and the
-// routines the same wrong ones under every CPU model it has.
+// arithmetic is libgcc's own routines: __aeabi_dadd and __aeabi_dsub come out
+// one unit in the last place too small in magnitude when the magnitudes are
+// subtracted, the exponents differ by exactly 33 and the result falls below
+// the larger operand's power of two. Aligning the smaller operand by 33 bits
+// keeps only a sticky bit of its low word, and the one-bit normalisation that
+// follows needs that word's top bit to round. The routines' own fault, not
+// the emulator's: integer-only addition and the VFP instructions give the
+// correct bits under the same qemu, and the routines the same wrong ones
+// under every CPU model it has.
 #if defined(__arm__) && defined(__SOFTFP__)
 constexpr bool soft_float_arm = true;
 #else
