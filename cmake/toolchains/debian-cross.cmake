@@ -6,6 +6,10 @@
 # their root. Not a toolchain file itself: each architecture's file sets
 # CMAKE_SYSTEM_PROCESSOR, the GNU triplet that names the compilers and the
 # root, and the qemu-user program that runs it, then includes this.
+if(NOT complex_demo_triplet OR NOT complex_demo_qemu)
+    message(FATAL_ERROR "debian-cross.cmake is included by an architecture's toolchain file")
+endif()
+
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${complex_demo_triplet}-gcc) # GoogleTest's sources ask for one
 set(CMAKE_CXX_COMPILER ${complex_demo_triplet}-g++)
