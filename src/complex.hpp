@@ -8,11 +8,19 @@
 // Complex arithmetic as plain values: two binary64 parts and three free
 // functions that take their operands by copy and return a new value.
 //
-// The build compiles every user of this header with -ffp-contract=off, so a
-// product is never fused with the addition or subtraction that follows it.
-// Each part of mul is therefore two correctly rounded products followed by
-// one correctly rounded sum, the same bits from g++ and clang++ at every
-// optimisation level, and the same bits as a compile-time evaluation.
+// Each part of mul is two correctly rounded binary64 products followed by one
+// correctly rounded sum or difference, and add and sub round once: the same
+// bits for every result that is not a NaN from every compiler, optimisation
+// level, target and caller (one call, or a loop over arrays), and the same
+// bits as a compile-time evaluation. A NaN comes out wherever any platform
+// gives one; its sign and payload are the platform's, as IEEE 754 allows.
+// That holds for code built against the complex_arith target, which brings
+// what its users must be compiled with (cmake/ExactArithmetic.cmake): no
+// contraction of a product into a sum (FMA), no vectoriser in g++, which
+// fuses regardless, and SSE2 rather than x87 arithmetic on 32-bit x86. The
+// one known exception is a platform's own arithmetic: libgcc's soft-float
+// addition on 32-bit ARM without an FPU (armel) is one unit in the last
+// place off for a few operands.
 
 namespace demo {
 

@@ -6,6 +6,8 @@
 #include "complex.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 // Operand pairs that matter for the arithmetic, each with its exact sum,
@@ -44,6 +46,28 @@ inline constexpr std::array arithmetic_cases = {
     ArithmeticCase{"overflows_meet",          {huge, huge},   {huge, -huge},  {2 * huge, 0.0}, {0.0, 2 * huge}, {inf, nan}},
 };
 // clang-format on
+
+// NaN is the one value unequal to itself.
+constexpr bool is_nan(double value)
+{
+    return value != value;
+}
+
+// The same value: the same bits (so signed zeros and infinities count), or a
+// NaN where a NaN is expected. A NaN's sign and payload are the platform's:
+// IEEE 754 leaves them open.
+constexpr bool same(double expected, double actual)
+{
+    if (is_nan(expected)) {
+        return is_nan(actual);
+    }
+    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual);
+}
+
+constexpr bool same(demo::Complex expected, demo::Complex actual)
+{
+    return same(expected.re, actual.re) && same(expected.im, actual.im);
+}
 
 // The same value, passed through memory the optimiser cannot see into, so
 // that the arithmetic on it happens when the program runs.

@@ -10,31 +10,15 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 namespace {
 
 using demo::Complex;
 
-// The same value: the same bits (so signed zeros and infinities count), or a
-// NaN where a NaN is expected.
-constexpr bool is_nan(double value)
-{
-    return value != value; // the one value unequal to itself
-}
-
-constexpr bool same(double expected, double actual)
-{
-    if (is_nan(expected)) {
-        return is_nan(actual);
-    }
-    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual);
-}
-
-constexpr bool same(Complex expected, Complex actual)
-{
-    return same(expected.re, actual.re) && same(expected.im, actual.im);
-}
+using test::is_nan;
+using test::same;
 
 // A plain value of exactly two parts, real first.
 static_assert(std::is_trivially_copyable_v<Complex> && std::is_standard_layout_v<Complex>);
@@ -42,11 +26,15 @@ static_assert(sizeof(Complex) == 2 * sizeof(double) && offsetof(Complex, re) == 
 static_assert(
     noexcept(demo::add({}, {})) && noexcept(demo::sub({}, {})) && noexcept(demo::mul({}, {})));
 
-// Made without its parts, a value holds a quiet NaN in both.
-constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 51U;
+// Made without its parts, a value holds the platform's quiet NaN in both:
+// which bit says "quiet" differs (the legacy MIPS encoding has it the other
+// way round), so the pattern is the one the platform calls quiet.
+constexpr auto quiet_nan_bits = std::bit_cast<std::uint64_t>(test::nan);
 static_assert(is_nan(Complex{}.re) && is_nan(Complex{}.im));
-static_assert((std::bit_cast<std::uint64_t>(Complex{}.re) & quiet_bit) != 0);
-static_assert((std::bit_cast<std::uint64_t>(Complex{}.im) & quiet_bit) != 0);
+static_assert(std::bit_cast<std::uint64_t>(Complex{}.re) == quiet_nan_bits);
+static_assert(std::bit_cast<std::uint64_t>(Complex{}.im) == quiet_nan_bits);
+static_assert(quiet_nan_bits !=
+              std::bit_cast<std::uint64_t>(std::numeric_limits<double>::signaling_NaN()));
 
 constexpr bool holds(const test::ArithmeticCase& c)
 {
