@@ -211,8 +211,9 @@ TEST(Differential, SameBitsAsAnUnfusedReference)
 
 // The digests of the correctly rounded results of every pair (each product
 // rounded to binary64, then the sum or difference rounded), computed once
-// from the pairs with exact rational arithmetic and matched by every
-// platform this project is tested on.
+// from the pairs with exact rational arithmetic (tests/exact_digests.py,
+// which uses no binary64 arithmetic for them) and matched by every platform
+// this project is tested on.
 constexpr std::uint64_t sums_digest = 0x3308'5ae4'3867'cbbe;
 constexpr std::uint64_t differences_digest = 0x4609'6549'de22'8f34;
 constexpr std::uint64_t products_digest = 0xe59c'ce11'656f'd4df;

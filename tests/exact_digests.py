@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# The differential test's committed digests, computed without binary64
+# arithmetic: the same operand pairs from the same generator, each result
+# exact in rational arithmetic and rounded once to binary64 (Python's integer
+# division rounds correctly). Not part of the build or the tests: run it by
+# hand when the pairs change, and commit the three digests it prints.
+#   python3 tests/exact_digests.py [FILE]   (FILE: every result's bits, a pair a line)
+import struct, sys, math
+from fractions import Fraction
+
+M64 = (1 << 64) - 1
+class MT64:
+    def __init__(self, seed):
+        self.mt = [0] * 312
+        self.mt[0] = seed & M64
+        for i in range(1, 312):
+            self.mt[i] = (6364136223846793005 * (self.mt[i-1] ^ (self.mt[i-1] >> 62)) + i) & M64
+        self.i = 312
+    def __call__(self):
+        if self.i >= 312:
+            mt = self.mt
+            for k in range(312):
+                y = (mt[k] & 0xFFFFFFFF80000000) | (mt[(k+1) % 312] & 0x7FFFFFFF)
+                v = mt[(k+156) % 312] ^ (y >> 1)
+                if y & 1: v ^= 0xB5026F5AA96619E9
+                mt[k] = v
+            self.i = 0
+        y = self.mt[self.i]; self.i += 1
+        y ^= (y >> 29) & 0x5555555555555555
+        y ^= (y << 17) & 0x71D67FFFEDA60000
+        y ^= (y << 37) & 0xFFF7EEE000000000
+        y ^= y >> 43
+        return y & M64
+
+def b2d(b): return struct.unpack('<d', struct.pack('<Q', b))[0]
+def d2b(d): return struct.unpack('<Q', struct.pack('<d', d))[0]
+
+specials = [0.0, -0.0, 1.0, -1.0, math.inf, -math.inf, math.nan, sys.float_info.max, -sys.float_info.max,
+            sys.float_info.min, 5e-324, -5e-324, sys.float_info.epsilon, 1e154, -1e154, 1e-160]
+
+def with_exponent(bits, low, high):
+    span = high - low + 1
+    exponent = low + (bits >> 53) % span
+    sign = bits & (1 << 63)
+    mant = bits & ((1 << 52) - 1)
+    biased = exponent + 1023
+    if biased <= 0:
+        return b2d(sign | (mant >> (1 - biased)))
+    return b2d(sign | (biased << 52) | mant)
+
+class Operands:
+    def __init__(self): self.e = MT64(20261220)
+    def next(self):
+        bits = self.e()
+        k = bits % 4
+        if k == 0: return specials[(bits >> 2) % len(specials)]
+        if k == 1: return b2d(self.e())
+        if k == 2: return with_exponent(self.e(), -20, 20)
+        return with_exponent(self.e(), -1074, 1023)
+
+def rnd(q, negative_zero):
+    # q: exact Fraction; round to nearest binary64, ties to even
+    if q == 0:
+        return -0.0 if negative_zero else 0.0
+    try:
+        return q.numerator / q.denominator  # correctly rounded int division
+    except OverflowError:
+        return math.inf if q > 0 else -math.inf
+
+def special(a, b):
+    return not (math.isfinite(a) and math.isfinite(b))
+
+def mul(a, b):
+    if special(a, b): return a * b  # infinities and NaNs: no rounding involved
+    neg = (math.copysign(1, a) * math.copysign(1, b)) < 0
+    r = rnd(Fraction(a) * Fraction(b), neg)
+    if r == 0: r = -0.0 if neg else 0.0   # underflow keeps the sign
+    return r
+
+def add(a, b):
+    if special(a, b): return a + b
+    s = Fraction(a) + Fraction(b)
+    both_neg_zero = a == 0 and b == 0 and math.copysign(1, a) < 0 and math.copysign(1, b) < 0
+    return rnd(s, both_neg_zero)
+
+def sub(a, b): return add(a, -b)
+
+PRIME = 0x100000001b3
+class Digest:
+    def __init__(self): self.h = 0xcbf29ce484222325
+    def add(self, v):
+        bits = 0x7ff8000000000000 if math.isnan(v) else d2b(v)
+        for s in range(0, 64, 8):
+            self.h = ((self.h ^ ((bits >> s) & 0xff)) * PRIME) & M64
+
+ops = Operands()
+pairs = 300000
+ds, dd, dp = Digest(), Digest(), Digest()
+out = open(sys.argv[1], 'w') if len(sys.argv) > 1 else None
+for i in range(pairs):
+    xr, xi = ops.next(), ops.next()
+    yr, yi = ops.next(), ops.next()
+    s = (add(xr, yr), add(xi, yi))
+    d = (sub(xr, yr), sub(xi, yi))
+    p = (sub(mul(xr, yr), mul(xi, yi)), add(mul(xi, yr), mul(xr, yi)))
+    for v in s: ds.add(v)
+    for v in d: dd.add(v)
+    for v in p: dp.add(v)
+    if out:
+        out.write(' '.join('%016x' % (0x7ff8000000000000 if math.isnan(v) else d2b(v)) for v in s + d + p) + '\n')
+print('sums', ds.h, hex(ds.h)); print('differences', dd.h, hex(dd.h)); print('products', dp.h, hex(dp.h))
