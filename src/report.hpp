@@ -44,7 +44,8 @@ public:
     {
         const std::span<char> room = result_room();
         // snprintf writes a terminating null as well, where the line ending
-        // then goes.
+        // then goes. The format is one of the arrays below, which it reads.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay)
         end_result(std::snprintf(room.data(), room.size(), format, value.re, value.im));
     }
 

@@ -20,6 +20,8 @@
 
 namespace {
 
+using test::expected_report;
+
 constexpr int max_runs = 1000; // far more allocations than a run makes
 
 enum class Mode { once, persistent };
@@ -102,7 +104,7 @@ TEST(Allocations, NoneWhileMainRuns)
         EXPECT_FALSE(run.allocations.empty()) << "libstdc++'s emergency pool was not seen";
     }
     EXPECT_EQ(run.outcome.exit_status, 0) << run.outcome;
-    EXPECT_EQ(run.outcome.out, test::read_file(test_build::expected_output));
+    EXPECT_EQ(run.outcome.out, expected_report());
     std::cout << "a run allocates " << run.allocations.size() << " time(s)\n";
     for (const auto& line : run.allocations) {
         std::cout << "  " << line << '\n';
@@ -119,7 +121,7 @@ TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
         GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
     }
     const Mode mode = GetParam();
-    const std::string report = test::read_file(test_build::expected_output);
+    const std::string& report = expected_report();
     const std::string failure_line = "Error: Out of memory\n";
 
     int injected_runs = 0;

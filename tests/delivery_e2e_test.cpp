@@ -18,13 +18,9 @@
 
 namespace {
 
+using test::expected_report;
 using test::Outcome;
-
-const std::string& report()
-{
-    static const std::string text = test::read_file(test_build::expected_output);
-    return text;
-}
+using test::write_call;
 
 // The program and the emulator that runs it, as arguments after a shell
 // script's own name.
@@ -72,18 +68,8 @@ TEST(ShortWrite, ThenAFailureLeavesAPrefix)
     const Outcome outcome =
         test::run("/bin/sh", {.args = program_after({"-c", script, "sh", file})});
     expect_write_error(outcome, "", "File too large");
-    EXPECT_EQ(test::read_file(file), std::string(limit - room, '\0') + report().substr(0, room));
-}
-
-// A write(2) call as strace -s 256 shows it.
-std::string write_call(int fd, const std::string& text, const std::string& result)
-{
-    std::string quoted;
-    for (const char c : text) {
-        quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return "write(" + std::to_string(fd) + ", \"" + quoted + "\", " + std::to_string(text.size()) +
-           ") = " + result;
+    EXPECT_EQ(test::read_file(file),
+              std::string(limit - room, '\0') + expected_report().substr(0, room));
 }
 
 struct InjectCase {
@@ -95,28 +81,28 @@ struct InjectCase {
 
 std::vector<InjectCase> inject_cases()
 {
-    const std::string size = std::to_string(report().size());
+    const std::string size = std::to_string(expected_report().size());
     const std::string no_space = "Error: write error: No space left on device\n";
-    const std::string rest = report().substr(10);
+    const std::string rest = expected_report().substr(10);
     return {
         // A signal that interrupts the write before it wrote anything.
         {"interrupted_write_retried",
          "write:error=EINTR:when=1",
-         {.out = report(), .err = "", .exit_status = 0},
-         {write_call(1, report(), "-1 EINTR (Interrupted system call) (INJECTED)"),
-          write_call(1, report(), size)}},
+         {.out = expected_report(), .err = "", .exit_status = 0},
+         {write_call(1, expected_report(), "-1 EINTR (Interrupted system call) (INJECTED)"),
+          write_call(1, expected_report(), size)}},
         // A write that takes nothing: made once, and never again.
         {"no_progress_not_retried",
          "write:retval=0:when=1",
          {.out = "", .err = no_space, .exit_status = 1},
-         {write_call(1, report(), "0 (INJECTED)"),
+         {write_call(1, expected_report(), "0 (INJECTED)"),
           write_call(2, no_space, std::to_string(no_space.size()))}},
         // A short write: the next one goes on from where it stopped. (strace
         // answers for the first, so its bytes never arrive.)
         {"short_write_continued",
          "write:retval=10:when=1",
          {.out = rest, .err = "", .exit_status = 0},
-         {write_call(1, report(), "10 (INJECTED)"),
+         {write_call(1, expected_report(), "10 (INJECTED)"),
           write_call(1, rest, std::to_string(rest.size()))}},
     };
 }
@@ -126,19 +112,10 @@ class InjectedWrite : public testing::TestWithParam<InjectCase> {};
 TEST_P(InjectedWrite, IsContinuedOrReported)
 {
     const InjectCase& c = GetParam();
-    const std::filesystem::path strace = "/usr/bin/strace";
-    if (!std::filesystem::exists(strace)) {
-        GTEST_SKIP() << "strace is not installed";
+    if (const auto reason = test::strace_unusable()) {
+        GTEST_SKIP() << *reason;
     }
-    if (test_build::sanitized) {
-        GTEST_SKIP() << "LeakSanitizer cannot work under strace";
-    }
-    if (test_build::coverage) {
-        GTEST_SKIP() << "coverage data is written out through descriptor 1 once stdout is closed";
-    }
-    if (!test_build::emulator.empty()) {
-        GTEST_SKIP() << "strace would trace the emulator's system calls, not the program's";
-    }
+    const std::string strace = "/usr/bin/strace";
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
     const Outcome outcome =

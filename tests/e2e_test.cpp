@@ -17,19 +17,15 @@
 
 namespace {
 
+using test::expected_report;
 using test::Launch;
 using test::Outcome;
 using test::Stdout;
-
-const std::string& report()
-{
-    static const std::string text = test::read_file(test_build::expected_output);
-    return text;
-}
+using test::write_call;
 
 Outcome delivered()
 {
-    return {.out = report(), .err = "", .exit_status = 0};
+    return {.out = expected_report(), .err = "", .exit_status = 0};
 }
 
 Outcome write_error(const std::string& cause)
@@ -62,17 +58,6 @@ struct Case {
     bool memory_gone = false; // every allocation fails, from the first
 };
 
-// A write(2) call as strace -s 256 shows it.
-std::string write_call(int fd, const std::string& text, const std::string& result)
-{
-    std::string quoted;
-    for (const char c : text) {
-        quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return "write(" + std::to_string(fd) + ", \"" + quoted + "\", " + std::to_string(text.size()) +
-           ") = " + result;
-}
-
 // What makes every allocation of a run fail, from the first.
 std::vector<std::string> memory_gone()
 {
@@ -88,7 +73,7 @@ std::vector<std::string> memory_gone()
 std::vector<Case> cases()
 {
     const std::vector<std::string> one_write = {
-        write_call(1, report(), std::to_string(report().size()))};
+        write_call(1, expected_report(), std::to_string(expected_report().size()))};
     const std::string lost = "Error: write error: No space left on device\n";
     std::vector<Case> table = {
         {"stdout_to_a_pipe", {}, delivered(), one_write},
@@ -106,7 +91,7 @@ std::vector<Case> cases()
         {"stdout_on_dev_full",
          {.out = Stdout::dev_full},
          write_error("No space left on device"),
-         {write_call(1, report(), "-1 ENOSPC (No space left on device)"),
+         {write_call(1, expected_report(), "-1 ENOSPC (No space left on device)"),
           write_call(2, lost, std::to_string(lost.size()))}},
         {"stdout_closed", {.out = Stdout::closed}, write_error("Bad file descriptor")},
         {"reader_gone_sigpipe_ignored",
@@ -161,19 +146,10 @@ class Writes : public testing::TestWithParam<Case> {};
 TEST_P(Writes, OnePerStream)
 {
     const Case& c = GetParam();
-    const std::filesystem::path strace = "/usr/bin/strace";
-    if (!std::filesystem::exists(strace)) {
-        GTEST_SKIP() << "strace is not installed";
+    if (const auto reason = test::strace_unusable()) {
+        GTEST_SKIP() << *reason;
     }
-    if (test_build::sanitized) {
-        GTEST_SKIP() << "LeakSanitizer cannot work under strace";
-    }
-    if (test_build::coverage) {
-        GTEST_SKIP() << "coverage data is written out through descriptor 1 once stdout is closed";
-    }
-    if (!test_build::emulator.empty()) {
-        GTEST_SKIP() << "strace would trace the emulator's system calls, not the program's";
-    }
+    const std::string strace = "/usr/bin/strace";
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
     std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};

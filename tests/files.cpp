@@ -3,6 +3,8 @@
 
 #include "files.hpp"
 
+#include "test_build.hpp"
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -32,6 +34,12 @@ std::vector<std::string> read_lines(const std::string& path)
         lines.push_back(line);
     }
     return lines;
+}
+
+const std::string& expected_report()
+{
+    static const std::string text = read_file(test_build::expected_output);
+    return text;
 }
 
 std::string contents(std::FILE* stream)

@@ -18,6 +18,9 @@ namespace test {
 // The lines of a file, each without its newline.
 [[nodiscard]] std::vector<std::string> read_lines(const std::string& path);
 
+// The report a complete run writes, as committed in expected_output.txt.
+[[nodiscard]] const std::string& expected_report();
+
 // Everything written to a stream so far, read back from its start.
 [[nodiscard]] std::string contents(std::FILE* stream);
 

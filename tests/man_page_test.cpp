@@ -27,6 +27,8 @@
 
 namespace {
 
+using test::expected_report;
+
 // The text a line of the page shows: a request's arguments, unquoted, with
 // a space between them, except for the requests that alternate two fonts
 // (.BR, .BI and the like), which run them together; any other line as
@@ -161,12 +163,6 @@ const ManPage& page()
     return man_page;
 }
 
-const std::string& report()
-{
-    static const std::string text = test::read_file(test_build::expected_output);
-    return text;
-}
-
 enum class Stream { out, err, unnamed };
 
 // The stream a diagnostic's entry says it is written to.
@@ -212,7 +208,7 @@ TEST(ManPage, ExitStatusesAreThoseOfRealRuns)
         ASSERT_TRUE(run.exit_status.has_value()) << run;
         EXPECT_TRUE(documented.contains(*run.exit_status))
             << "status " << *run.exit_status << " is not in EXIT STATUS";
-        EXPECT_EQ(*run.exit_status == 0, run.out == report()) << run;
+        EXPECT_EQ(*run.exit_status == 0, run.out == expected_report()) << run;
         seen.insert(*run.exit_status);
     }
     EXPECT_EQ(seen, documented);
@@ -276,7 +272,7 @@ TEST(ManPage, FailureReportIsAsDescribed)
                               "description after Error:."),
               std::string::npos)
         << entry.body;
-    const std::string first_line = report().substr(0, report().find('\n') + 1);
+    const std::string first_line = expected_report().substr(0, expected_report().find('\n') + 1);
 
     struct Failure {
         const char* name;
@@ -326,7 +322,7 @@ TEST(ManPage, ExampleIsWhatTheProgramPrints)
         }
     }
     EXPECT_EQ(command, "$ complex-demo");
-    EXPECT_EQ(printed, report());
+    EXPECT_EQ(printed, expected_report());
     const test::Outcome run = test::run_program({});
     EXPECT_EQ(run.out, printed) << run;
     EXPECT_EQ(run.exit_status, 0) << run;

@@ -282,6 +282,33 @@ Outcome run(const std::string& program, const Launch& launch)
     return outcome;
 }
 
+std::optional<std::string> strace_unusable()
+{
+    if (!std::filesystem::exists("/usr/bin/strace")) {
+        return "strace is not installed";
+    }
+    if (test_build::sanitized) {
+        return "LeakSanitizer cannot work under strace";
+    }
+    if (test_build::coverage) {
+        return "coverage data is written out through descriptor 1 once stdout is closed";
+    }
+    if (!test_build::emulator.empty()) {
+        return "strace would trace the emulator's system calls, not the program's";
+    }
+    return std::nullopt;
+}
+
+std::string write_call(int fd, const std::string& text, const std::string& result)
+{
+    std::string quoted;
+    for (const char c : text) {
+        quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return "write(" + std::to_string(fd) + ", \"" + quoted + "\", " + std::to_string(text.size()) +
+           ") = " + result;
+}
+
 Outcome run_program(const Launch& launch)
 {
     if (test_build::emulator.empty()) {

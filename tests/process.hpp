@@ -49,6 +49,13 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome);
 // timeout passes) and returns what it did. Failing to set up the run throws.
 [[nodiscard]] Outcome run(const std::string& program, const Launch& launch);
 
+// Why strace cannot show the program's own system calls in this build, or
+// nothing when it can.
+[[nodiscard]] std::optional<std::string> strace_unusable();
+
+// A write(2) call as strace -s 256 shows it: descriptor, text and result.
+[[nodiscard]] std::string write_call(int fd, const std::string& text, const std::string& result);
+
 // Runs the program this build made, through the build's emulator where it
 // has one.
 [[nodiscard]] Outcome run_program(const Launch& launch);

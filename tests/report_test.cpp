@@ -32,12 +32,7 @@
 namespace {
 
 using test::as_written;
-
-const std::string& report()
-{
-    static const std::string text = test::read_file(test_build::expected_output);
-    return text;
-}
+using test::expected_report;
 
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
@@ -88,7 +83,7 @@ std::vector<RunCase> run_cases()
     const std::size_t description_room =
         demo::Report::capacity - std::strlen("Error: ") - as_written("\n").size();
     std::vector<RunCase> cases = {
-        {"results", demo::format_results, report(), demo::status_ok},
+        {"results", demo::format_results, expected_report(), demo::status_ok},
         {"out_of_memory_from_new", out_of_memory_after_one_line, one_line_then_out_of_memory,
          demo::status_failed},
         {"more_lines_than_fit", more_lines_than_fit, overlong, demo::status_failed},
@@ -222,12 +217,12 @@ TEST_P(Deliver, WritesEverythingThenClosesOrSaysWhy)
 {
     const DeliverCase& c = GetParam();
     const Output out(c.target);
-    EXPECT_EQ(demo::deliver(out.descriptor(), report()), c.cause);
+    EXPECT_EQ(demo::deliver(out.descriptor(), expected_report()), c.cause);
     if (c.target != Target::closed) {
         expect_closed(out.descriptor());
     }
     if (c.target != Target::dev_full) {
-        EXPECT_EQ(out.received(), c.arrives ? report() : "");
+        EXPECT_EQ(out.received(), c.arrives ? expected_report() : "");
     }
 }
 
@@ -249,7 +244,8 @@ std::vector<EntryCase> entry_cases()
 {
     const std::string refused = "Error: write error: Bad file descriptor\n";
     std::vector<EntryCase> cases = {
-        {"results_delivered", demo::format_results, Target::file, report(), "", demo::status_ok},
+        {"results_delivered", demo::format_results, Target::file, expected_report(), "",
+         demo::status_ok},
         {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
         {"results_lost", demo::format_results, Target::read_only, "", refused, demo::status_failed},
