@@ -6,27 +6,46 @@
 #include "output.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <span>
-#include <stdexcept>
 
 namespace demo {
 
+namespace {
+
+// A result line that would not fit, which the fixed operands never cause. A
+// standard exception with a message would link the C++ runtime's string
+// code in for it, and every run would pay for that at start-up.
+class ReportOverflow final : public std::exception {
+public:
+    [[nodiscard]] const char* what() const noexcept override
+    {
+        return "report longer than its buffer";
+    }
+};
+
+} // namespace
+
+// The buffer is reached by iterators whose bounds are checked here, not by
+// span's checked accessors: under _GLIBCXX_ASSERTIONS those link in the C++
+// runtime's assertion handler, whose imports every run would have to bind.
 std::span<char> Report::result_room() noexcept
 {
-    return std::span(buffer_)
-        .first(capacity - failure_room)
-        .subspan(std::min(size_, capacity - failure_room));
+    constexpr std::size_t end = capacity - failure_room;
+    const std::size_t start = std::min(size_, end);
+    return {std::next(buffer_.begin(), static_cast<std::ptrdiff_t>(start)), end - start};
 }
 
 void Report::end_result(int length)
 {
     if (length < 0 ||
         static_cast<std::size_t>(length) + line_ending.size() > result_room().size()) {
-        throw std::length_error("report longer than its buffer");
+        throw ReportOverflow();
     }
     size_ += static_cast<std::size_t>(length);
     append(line_ending, 0);
@@ -46,9 +65,10 @@ void Report::failure(std::string_view what, std::string_view cause) noexcept
 
 void Report::append(std::string_view part, std::size_t keep) noexcept
 {
-    const std::span<char> free = std::span(buffer_).subspan(size_);
-    const std::size_t length = free.size() > keep ? std::min(part.size(), free.size() - keep) : 0;
-    std::copy_n(part.begin(), length, free.begin());
+    const std::size_t free = capacity - size_;
+    const std::size_t length = free > keep ? std::min(part.size(), free - keep) : 0;
+    std::copy_n(part.begin(), length,
+                std::next(buffer_.begin(), static_cast<std::ptrdiff_t>(size_)));
     size_ += length;
 }
 

@@ -38,8 +38,8 @@ public:
 
     // Appends a result line: `format`, one of the formats below, with the
     // value's re and im as printf's %f writes them, then the line ending. A
-    // line that would reach into the failure line's room throws
-    // std::length_error and leaves the text as it was.
+    // line that would reach into the failure line's room throws an
+    // exception and leaves the text as it was.
     template <const char* format> void result(Complex value)
     {
         const std::span<char> room = result_room();
