@@ -13,9 +13,9 @@ from fractions import Fraction
 
 M64 = (1 << 64) - 1
 class MT64:
-    def __init__(self, seed):
+    def __init__(self, initial):
         self.mt = [0] * 312
-        self.mt[0] = seed & M64
+        self.mt[0] = initial & M64
         for i in range(1, 312):
             self.mt[i] = (6364136223846793005 * (self.mt[i-1] ^ (self.mt[i-1] >> 62)) + i) & M64
         self.i = 312
