@@ -1,8 +1,19 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# What the script checks share: a tree holds exactly the files it should,
-# and a run of the program delivers exactly the report.
+# What the script checks share: the build installed, a tree that holds
+# exactly the files it should, and a run of the program that delivers
+# exactly the report.
+
+# Installs the build in BUILD_DIR, configuration CONFIG, into a fresh PREFIX.
+function(install_build build_dir config prefix)
+    file(REMOVE_RECURSE "${prefix}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" --install "${build_dir}" --config "${config}"
+        --prefix "${prefix}" OUTPUT_QUIET RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "cmake --install failed: ${status}")
+    endif()
+endfunction()
 
 # Fails unless the files under ROOT, relative to it, are exactly the rest of
 # the arguments.

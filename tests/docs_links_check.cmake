@@ -5,12 +5,9 @@
 # in the documentation installed in DOC_DIR (a path under the prefix) leads
 # to a file installed there, and every #anchor to a heading of that file.
 cmake_policy(VERSION 3.25)
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
-    --prefix "${PREFIX}" OUTPUT_QUIET RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed: ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
+
+install_build("${BUILD_DIR}" "${CONFIG}" "${PREFIX}")
 
 # The anchor a Markdown heading gets: lower case, spaces as hyphens, and
 # nothing but letters, digits and hyphens.

@@ -7,12 +7,7 @@
 # with LINE_ENDING (LF or CRLF).
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}"
-    --prefix "${PREFIX}" OUTPUT_QUIET RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cmake --install failed: ${status}")
-endif()
+install_build("${BUILD_DIR}" "${CONFIG}" "${PREFIX}")
 
 string(REPLACE "|" ";" expected_tree "${EXPECTED_TREE}")
 check_tree("${PREFIX}" ${expected_tree})
