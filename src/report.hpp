@@ -69,8 +69,9 @@ private:
     std::size_t size_ = 0;
 };
 
-// The result lines' formats, each given the result's re and then its im. The
-// formatter sees each as a string, so the compiler checks its conversions.
+// The result lines' formats, each given the result's re and then its im.
+// Report::result takes one as a template argument, a constant the compiler
+// can read, so it checks the conversions as it would a literal's.
 // NOLINTBEGIN(*-avoid-c-arrays)
 inline constexpr char add_format[] = "Add: C: %f %f";
 inline constexpr char sub_format[] = "Sub: C: %f %f";
