@@ -115,12 +115,11 @@ TEST_P(InjectedWrite, IsContinuedOrReported)
     if (const auto reason = test::strace_unusable()) {
         GTEST_SKIP() << *reason;
     }
-    const std::string strace = "/usr/bin/strace";
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
-    const Outcome outcome =
-        test::run(strace, {.args = {"-qq", "-s", "256", "-e", "trace=write", "-e",
-                                    "inject=" + c.injection, "-o", trace, test_build::program}});
+    const Outcome outcome = test::run(
+        test::strace, {.args = {"-qq", "-s", "256", "-e", "trace=write", "-e",
+                                "inject=" + c.injection, "-o", trace, test_build::program}});
     EXPECT_FALSE(outcome.timed_out) << outcome;
     EXPECT_EQ(outcome.exit_status, c.expected.exit_status) << outcome;
     EXPECT_EQ(outcome.out, c.expected.out);

@@ -67,9 +67,9 @@ std::vector<std::string> memory_gone()
     return settings;
 }
 
-// The runs, each with how it must end. A terminal is where stdio would
-// buffer by line; failing memory is where it would fall back to no buffer
-// at all.
+// The runs, each with how it must end. A terminal and failing memory are
+// where a stdio stream would split the report: it buffers a terminal by
+// line, and falls back to no buffer at all when memory is gone.
 std::vector<Case> cases()
 {
     const std::vector<std::string> one_write = {
@@ -99,7 +99,7 @@ std::vector<Case> cases()
          write_error("Broken pipe")},
         {"reader_gone_sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
     };
-    if (*test_build::alloc_fail_shim != '\0') {
+    if (!test_build::preload_alloc_fail_shim.empty()) {
         table.push_back(
             {"terminal_memory_gone", {.out = Stdout::terminal}, delivered(), one_write, true});
         table.push_back({"pipe_memory_gone", {}, delivered(), one_write, true});
@@ -149,7 +149,6 @@ TEST_P(Writes, OnePerStream)
     if (const auto reason = test::strace_unusable()) {
         GTEST_SKIP() << *reason;
     }
-    const std::string strace = "/usr/bin/strace";
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
     std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
@@ -162,7 +161,7 @@ TEST_P(Writes, OnePerStream)
     Launch launch = c.launch;
     launch.args = args;
     launch.env.clear();
-    expect_outcome(test::run(strace, launch), c.expected);
+    expect_outcome(test::run(test::strace, launch), c.expected);
     EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 

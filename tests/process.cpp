@@ -284,7 +284,7 @@ Outcome run(const std::string& program, const Launch& launch)
 
 std::optional<std::string> strace_unusable()
 {
-    if (!std::filesystem::exists("/usr/bin/strace")) {
+    if (!std::filesystem::exists(strace)) {
         return "strace is not installed";
     }
     if (test_build::sanitized) {

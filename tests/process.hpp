@@ -49,6 +49,9 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome);
 // timeout passes) and returns what it did. Failing to set up the run throws.
 [[nodiscard]] Outcome run(const std::string& program, const Launch& launch);
 
+// Where the tests find strace.
+inline constexpr const char* strace = "/usr/bin/strace";
+
 // Why strace cannot show the program's own system calls in this build, or
 // nothing when it can.
 [[nodiscard]] std::optional<std::string> strace_unusable();
