@@ -74,12 +74,9 @@ void Report::append(std::string_view part, std::size_t keep) noexcept
 
 void format_results(Report& report)
 {
-    constexpr Complex first{2.0, 3.0};
-    constexpr Complex second{5.0, 7.0};
-
-    report.result<add_format>(add(first, second));
-    report.result<sub_format>(sub(first, second));
-    report.result<mul_format>(mul(first, second));
+    report.result<add_format>(add(first_operand, second_operand));
+    report.result<sub_format>(sub(first_operand, second_operand));
+    report.result<mul_format>(mul(first_operand, second_operand));
 }
 
 int run_reported(Report& report, ReportBody body) noexcept

@@ -78,6 +78,11 @@ inline constexpr char sub_format[] = "Sub: C: %f %f";
 inline constexpr char mul_format[] = "Mul: C: %f %f";
 // NOLINTEND(*-avoid-c-arrays)
 
+// The two operands every run combines, in this order. The docs, the picture
+// and the tests take them from here.
+inline constexpr Complex first_operand{2.0, 3.0};
+inline constexpr Complex second_operand{5.0, 7.0};
+
 // The work of a run: appends its lines to the report and may throw.
 using ReportBody = void (*)(Report& report);
 
