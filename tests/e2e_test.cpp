@@ -175,7 +175,10 @@ TEST(Locale, ForeignLocaleChangesNothing)
     const test::TempDir dir;
     const std::string locpath = "LOCPATH=" + dir.path().string();
     const std::string german = "de_DE.UTF-8";
-    (void)test::run("/usr/bin/localedef",
+    if (*test_build::localedef == '\0' || *test_build::locale == '\0') {
+        GTEST_SKIP() << "localedef or locale is not installed";
+    }
+    (void)test::run(test_build::localedef,
                     {.args = {"-i", "de_DE", "-f", "UTF-8", (dir.path() / german).string()},
                      .timeout = std::chrono::seconds(60)});
     const std::vector<std::string> variables = {"LC_ALL", "LC_NUMERIC", "LANG"};
@@ -186,7 +189,7 @@ TEST(Locale, ForeignLocaleChangesNothing)
             env.push_back(other + "=" + (other == variable ? german : ""));
         }
         const Outcome probe =
-            test::run("/usr/bin/locale", {.args = {"-k", "decimal_point"}, .env = env});
+            test::run(test_build::locale, {.args = {"-k", "decimal_point"}, .env = env});
         if (probe.out != "decimal_point=\",\"\n") {
             GTEST_SKIP() << "no de_DE.UTF-8 locale could be made here: " << probe;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files.hpp"
+#include "test_build.hpp"
 
 #include <chrono>
 #include <optional>
@@ -49,8 +50,8 @@ std::ostream& operator<<(std::ostream& os, const Outcome& outcome);
 // timeout passes) and returns what it did. Failing to set up the run throws.
 [[nodiscard]] Outcome run(const std::string& program, const Launch& launch);
 
-// Where the tests find strace.
-inline constexpr const char* strace = "/usr/bin/strace";
+// Where the tests find strace: as the build found it on PATH, or empty.
+inline constexpr const char* strace = test_build::strace;
 
 // Why strace cannot show the program's own system calls in this build, or
 // nothing when it can.
