@@ -187,10 +187,8 @@ class Worker:
             problems = []
             for check, parsed in zip(row["checks"], row["parsed"]):
                 if parsed[0] == "ctest":
-                    self.used.add(parsed[1])
                     outcome = self.ctest(presets, parsed[1], parsed[2], log)
                 else:
-                    self.used.update(parsed[1])
                     outcome = self.gate(parsed[1], log)
                 if outcome == "passed":
                     problems.append(f"`{check}` passes with the fault")
@@ -235,26 +233,33 @@ def main():
     except (ValueError, tomllib.TOMLDecodeError) as error:
         print(f"FAILED: {TABLE.relative_to(ROOT)}: {error}")
         return 1
-    cores = os.cpu_count() or 1
+    cores = len(os.sched_getaffinity(0))
     jobs = max(1, min(len(rows), arguments.jobs or cores // 3))
     work = arguments.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))
     files = tracked_files()
     pending = list(rows)
     lock = threading.Lock()
     failures = []
+    workers = []
 
     def next_row(worker):
-        # A row whose build trees this worker has already made, if any.
+        # A row whose build trees this worker has already made, if any, or
+        # else one whose trees no other worker makes.
         with lock:
             if not pending:
                 return None
-            best = max(pending, key=lambda row: len(needs(row) & worker.used))
+            others = set().union(*(other.used for other in workers if other is not worker))
+            best = max(pending, key=lambda row: (len(needs(row) & worker.used),
+                                                 -len(needs(row) & others)))
             pending.remove(best)
+            worker.used.update(needs(best))
             return best
 
     def work_on(index):
         try:
             worker = Worker(work / f"worker-{index}", files, max(1, cores // jobs))
+            with lock:
+                workers.append(worker)
         except (OSError, subprocess.CalledProcessError) as error:
             with lock:
                 failures.append(0)
