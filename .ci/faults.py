@@ -156,6 +156,9 @@ class Worker:
                 return "build-failed"
         if run(["cmake", "--build", "--preset", build], self.tree, log, self.env) != 0:
             return "build-failed"
+        # Coverage counts left by an earlier row's runs would add to this one's.
+        for counts in (self.tree / "build" / configure).rglob("*.gcda"):
+            counts.unlink()
         listing = subprocess.run(["ctest", "--preset", preset, "-N", "-R", regex],
                                  cwd=self.tree, env=self.env, capture_output=True, text=True,
                                  check=False).stdout
