@@ -5,8 +5,9 @@
 # The differential test's committed digests, computed without binary64
 # arithmetic: the same operand pairs from the same generator, each result
 # exact in rational arithmetic and rounded once to binary64 (Python's integer
-# division rounds correctly). Not part of the build or the tests: run it by
-# hand when the pairs change, and commit the three digests it prints.
+# division rounds correctly). Not part of the build: CI's exact_digests gate
+# runs it and fails unless the test holds the three digests it prints. When
+# the pairs change, run it and commit what it prints in the test.
 #   python3 tests/exact_digests.py [FILE]   (FILE: every result's bits, a pair a line)
 import struct, sys, math
 from fractions import Fraction
