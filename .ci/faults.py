@@ -148,28 +148,48 @@ class Worker:
         for cache in (self.tree / "build").glob("*/CMakeCache.txt"):
             cache.unlink()
 
-    def ctest(self, presets, preset, regex, log):
-        """'failed', 'passed', or a reason the check could not be made."""
+    def built(self, presets, preset, log):
+        """Whether the test preset's tree is configured and built."""
         configure, build = presets.configure_of(preset), presets.build_of(preset)
         if not (self.tree / "build" / configure / "CMakeCache.txt").is_file():
             if run(["cmake", "--preset", configure], self.tree, log, self.env) != 0:
-                return "build-failed"
-        if run(["cmake", "--build", "--preset", build], self.tree, log, self.env) != 0:
-            return "build-failed"
-        # Coverage counts left by an earlier row's runs would add to this one's.
-        for counts in (self.tree / "build" / configure).rglob("*.gcda"):
-            counts.unlink()
+                return False
+        return run(["cmake", "--build", "--preset", build], self.tree, log, self.env) == 0
+
+    def selected(self, preset, regex):
+        """How many tests the regex selects, or None if ctest cannot list them."""
         listing = subprocess.run(["ctest", "--preset", preset, "-N", "-R", regex],
                                  cwd=self.tree, env=self.env, capture_output=True, text=True,
-                                 check=False).stdout
-        total = re.search(r"Total Tests: (\d+)", listing)
-        if not total or int(total.group(1)) == 0:
+                                 check=False)
+        total = re.search(r"Total Tests: (\d+)", listing.stdout)
+        return int(total.group(1)) if total and listing.returncode == 0 else None
+
+    def ctest(self, presets, preset, regex, log):
+        """'failed', 'passed', or a reason the check could not be made."""
+        if not self.built(presets, preset, log):
+            return "build-failed"
+        # Coverage counts left by an earlier row's runs would add to this one's.
+        for counts in (self.tree / "build" / presets.configure_of(preset)).rglob("*.gcda"):
+            counts.unlink()
+        count = self.selected(preset, regex)
+        if count is None:
+            # A test program that cannot start: ctest fails before it runs
+            # the check, which then shows nothing.
+            return f"ctest {preset} cannot list its tests with the fault, so the check never runs"
+        if count == 0:
             return f"ctest {preset} -R {regex!r} selects no test"
         status = run(["ctest", "--preset", preset, "-R", regex], self.tree, log, self.env)
         return "failed" if status != 0 else "passed"
 
     def gate(self, ids, log):
+        start = log.stat().st_size if log.exists() else 0
         status = run(["bash", ".ci/run", *ids], self.tree, log, self.env)
+        with open(log, "rb") as output:
+            output.seek(start)
+            said = output.read().decode(errors="replace")
+        unknown = re.findall(r"^== no gate has the ID (\S+)", said, re.MULTILINE)
+        if unknown:
+            return f"no gate has the ID {', '.join(unknown)}"
         return "failed" if status != 0 else "passed"
 
     def row(self, presets, row, log):
@@ -183,11 +203,11 @@ class Worker:
         if count != 1:
             return f"no longer applies: its text occurs {count} times in {row['file']}"
         configured_by_cmake = bool(CMAKE_INPUT.search(row["file"]))
+        problems = []
         try:
             path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
             if configured_by_cmake:
                 self.forget_caches()
-            problems = []
             for check, parsed in zip(row["checks"], row["parsed"]):
                 if parsed[0] == "ctest":
                     outcome = self.ctest(presets, parsed[1], parsed[2], log)
@@ -204,11 +224,11 @@ class Worker:
                 elif row.get("expect") == "build-fails":
                     problems.append(f"`{check}` builds with the fault, which the row says "
                                     "breaks the build")
-            return "; ".join(problems) or None
         finally:
             path.write_bytes(original)
             if configured_by_cmake:
                 self.forget_caches()
+        return "; ".join(problems) or None
 
 
 def needs(row):
