@@ -112,7 +112,7 @@ template <const char* format> void result(Report& report, demo::Complex value)
     const bool fits = expected.size() + demo::line_ending.size() <= room;
     bool taken = true;
     try {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): passed on as it came
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): the same format
         report.result<format>(value);
     } catch (const std::exception&) {
         taken = false;
