@@ -81,6 +81,8 @@ if(CHECK STREQUAL "zip")
     check_html_page("${root}/${DOC_DIR}/complex-demo.1.html")
     check_run(COMMAND ${wine_env} "${WINE}" "${root}/bin/complex-demo.exe" extra arguments
         EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+    # The prefix's server gone before the next check takes the prefix.
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
     file(REMOVE_RECURSE "${SCRATCH}")
     return()
 endif()
