@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The packages cpack makes from the install tree: a .tar.gz everywhere, and a
-# Debian package where dpkg is there to compute its dependencies. The .deb
+# The packages cpack makes from the install tree: a .tar.gz everywhere but
+# Windows, and a Debian package where dpkg is there to compute its
+# dependencies; Windows gets its own (see WindowsPackaging.cmake). The .deb
 # gets what Debian's policy asks for (see DebianLayout.cmake); timestamps in
 # it come from SOURCE_DATE_EPOCH when that is set.
 
@@ -27,7 +28,7 @@ set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NA
 set(CPACK_GENERATOR TGZ)
 find_program(COMPLEX_DEMO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(COMPLEX_DEMO_GZIP gzip)
-if(COMPLEX_DEMO_DPKG_SHLIBDEPS AND COMPLEX_DEMO_GZIP)
+if(NOT WIN32 AND COMPLEX_DEMO_DPKG_SHLIBDEPS AND COMPLEX_DEMO_GZIP)
     list(APPEND CPACK_GENERATOR DEB)
     set(COMPLEX_DEMO_PACKAGE_DEB ON)
 else()
@@ -45,5 +46,9 @@ set(CPACK_COMPLEX_DEMO_GZIP ${COMPLEX_DEMO_GZIP})
 set(CPACK_COMPLEX_DEMO_MAINTAINER "${COMPLEX_DEMO_MAINTAINER}")
 set(CPACK_COMPLEX_DEMO_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_COMPLEX_DEMO_MANDIR ${CMAKE_INSTALL_MANDIR})
+
+if(WIN32)
+    include(WindowsPackaging)
+endif()
 
 include(CPack)

@@ -2,12 +2,21 @@
 # SPDX-License-Identifier: MIT
 
 include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
 
 # Build paths kept out of what the compiler writes (debug information, file
 # names in assertions), so that the same sources built in two places give
-# the same bytes. Not in Debug builds: their debug information keeps the
-# absolute paths, so that a debugger finds the sources from any directory.
+# the same bytes; and, in a Windows program, no link time in its header.
+# Not in Debug builds: their debug information keeps the absolute paths, so
+# that a debugger finds the sources from any directory.
 function(complex_demo_reproducible target)
+    # GNU ld writes the time of the link into a PE header unless told not to.
+    if(WIN32)
+        check_linker_flag(CXX LINKER:--no-insert-timestamp COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
+        if(COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
+            target_link_options(${target} INTERFACE LINKER:--no-insert-timestamp)
+        endif()
+    endif()
     check_cxx_compiler_flag(-ffile-prefix-map=a=b COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
     if(NOT COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
         return()

@@ -1,0 +1,46 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# The Windows .zip and installer, each made by cpack in a scratch folder and
+# tried under Wine as its user would (see windows_release_check.cmake), in a
+# Wine prefix of their own, made afresh once for both. They share it, so
+# they run one at a time. Label release: ctest -L release runs them alone.
+find_program(WINESERVER NAMES wineserver)
+find_program(WINEBOOT NAMES wineboot)
+set(release_check
+    ${CMAKE_COMMAND}
+    -D WINE=${COMPLEX_DEMO_WINE}
+    -D WINESERVER=${WINESERVER}
+    -D WINEBOOT=${WINEBOOT}
+    -D WINE_PREFIX=${CMAKE_CURRENT_BINARY_DIR}/release-wine
+    -D CPACK=${CMAKE_CPACK_COMMAND}
+    -D BUILD_DIR=${CMAKE_BINARY_DIR}
+    -D CONFIG=$<CONFIG>
+    -D EXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/expected_output.txt
+    -D DOC_DIR=${CMAKE_INSTALL_DOCDIR}
+    -D FILE_NAME=${COMPLEX_DEMO_WINDOWS_PACKAGE_NAME})
+set(script ${CMAKE_CURRENT_SOURCE_DIR}/windows_release_check.cmake)
+
+if(NOT COMPLEX_DEMO_WINE OR NOT WINESERVER OR NOT WINEBOOT)
+    skipped_test(release.windows_zip "Wine is not installed")
+    skipped_test(release.windows_installer "Wine is not installed")
+    return()
+endif()
+
+add_test(NAME release.windows_wine_prefix COMMAND ${release_check} -D CHECK=prefix -P ${script})
+set_tests_properties(release.windows_wine_prefix PROPERTIES FIXTURES_SETUP release_wine)
+
+add_test(NAME release.windows_zip
+    COMMAND ${release_check} -D CHECK=zip -D SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/windows-zip
+        -P ${script})
+if(COMPLEX_DEMO_PACKAGE_NSIS)
+    add_test(NAME release.windows_installer
+        COMMAND ${release_check} -D CHECK=installer
+            -D SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/windows-installer -P ${script})
+else()
+    skipped_test(release.windows_installer "makensis is not installed")
+endif()
+set_tests_properties(release.windows_wine_prefix release.windows_zip release.windows_installer
+    PROPERTIES LABELS release RESOURCE_LOCK release_wine)
+set_tests_properties(release.windows_zip release.windows_installer
+    PROPERTIES FIXTURES_REQUIRED release_wine)

@@ -1,0 +1,173 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# The Windows packages tried as their users would, under Wine, in a Wine
+# prefix of these checks' own (WINE_PREFIX). CHECK says which:
+#   prefix     makes the prefix afresh, for the two others
+#   zip        makes the .zip, unpacks it, checks that it holds the install
+#              tree with the man page rendered as HTML, and runs its program
+#   installer  makes the installer, runs it silently, runs the program from
+#              Program Files, then the uninstaller, silently, and checks that
+#              neither a file nor a registry key of the program is left
+# and, with it: WINE, WINESERVER, WINEBOOT, CPACK, BUILD_DIR, CONFIG,
+# SCRATCH, EXPECTED (the report with "\n"), DOC_DIR (the docs' directory in
+# the install tree), FILE_NAME (the package's name without its extension).
+cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
+
+# Wine's own helpers kept out: the desktop menu entries it would write into
+# the host's home for a Start menu shortcut, and the .NET and browser
+# engines it would offer to download for a new prefix.
+set(wine_env env WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
+
+# Runs a command of the prefix and waits until every process it started has
+# ended and the registry is written out (wineserver -w waits for this
+# prefix's server alone).
+function(in_wine)
+    execute_process(COMMAND ${wine_env} ${ARGN} RESULT_VARIABLE status
+        OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${ARGN}: status ${status}\n${out}")
+    endif()
+endfunction()
+
+if(CHECK STREQUAL "prefix")
+    file(REMOVE_RECURSE "${WINE_PREFIX}")
+    in_wine("${WINEBOOT}" --init)
+    return()
+endif()
+
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+
+# Makes the package with GENERATOR in the scratch folder, named FILE_NAME
+# and the ending given, and gives its path.
+function(make_package generator ending out)
+    execute_process(COMMAND "${CPACK}" -G ${generator} -C "${CONFIG}" -B "${SCRATCH}/out"
+            --config "${BUILD_DIR}/CPackConfig.cmake"
+        WORKING_DIRECTORY "${SCRATCH}" OUTPUT_VARIABLE log ERROR_VARIABLE log
+        RESULT_VARIABLE status)
+    set(package "${SCRATCH}/out/${FILE_NAME}${ending}")
+    if(NOT status EQUAL 0 OR NOT EXISTS "${package}")
+        message(FATAL_ERROR "cpack -G ${generator} made no ${package}: ${status}\n${log}")
+    endif()
+    set(${out} "${package}" PARENT_SCOPE)
+endfunction()
+
+# The files cmake --install puts down, and the man page as HTML beside the
+# README: what each package holds, relative to its root.
+install_build("${BUILD_DIR}" "${CONFIG}" "${SCRATCH}/install")
+file(GLOB_RECURSE tree RELATIVE "${SCRATCH}/install" "${SCRATCH}/install/*")
+list(APPEND tree "${DOC_DIR}/complex-demo.1.html")
+file(REMOVE_RECURSE "${SCRATCH}/install")
+
+# The man page, rendered: HTML, and no roff request left in it.
+function(check_html_page file)
+    file(READ "${file}" page)
+    if(NOT page MATCHES "^<!DOCTYPE html>" OR page MATCHES "\n\\.(TH|SH|B|I) ")
+        message(FATAL_ERROR "${file} is not the man page rendered as HTML:\n${page}")
+    endif()
+endfunction()
+
+if(CHECK STREQUAL "zip")
+    make_package(ZIP .zip zip)
+    file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${SCRATCH}/unpacked")
+    # Everything in one folder named as the .zip, so that unpacking it puts
+    # nothing else beside it.
+    check_tree("${SCRATCH}/unpacked/${FILE_NAME}" ${tree})
+    set(root "${SCRATCH}/unpacked/${FILE_NAME}")
+    check_html_page("${root}/${DOC_DIR}/complex-demo.1.html")
+    check_run(COMMAND ${wine_env} "${WINE}" "${root}/bin/complex-demo.exe" extra arguments
+        EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+    # The prefix's server gone before the next check takes the prefix.
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+    file(REMOVE_RECURSE "${SCRATCH}")
+    return()
+endif()
+
+if(NOT CHECK STREQUAL "installer")
+    message(FATAL_ERROR "CHECK is prefix, zip or installer, not '${CHECK}'")
+endif()
+
+make_package(NSIS -setup.exe installer)
+set(drive "${WINE_PREFIX}/drive_c")
+set(installed "${drive}/Program Files/complex-demo")
+set(uninstall_key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\complex-demo")
+
+# Every file and folder of the prefix's drive C:, but the users' Temp
+# folders, where the uninstaller runs a copy of itself that Windows deletes
+# at the next start. The users' folders that Wine links to the host's home
+# are listed, not followed.
+function(drive_files out)
+    file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE "${drive}" "${drive}/*")
+    list(FILTER files EXCLUDE REGEX "^users/[^/]+/Temp/")
+    list(SORT files)
+    set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Whether the registry holds KEY, as reg query says.
+function(registry_has key out)
+    execute_process(COMMAND ${wine_env} "${WINE}" reg query "${key}"
+        OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+    if(status EQUAL 0)
+        set(${out} ON PARENT_SCOPE)
+    else()
+        set(${out} OFF PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The lines of the registry, as Wine keeps it on disk once its server has
+# ended, that name the program: its keys and values.
+function(registry_lines out)
+    file(GLOB hives "${WINE_PREFIX}/*.reg")
+    set(lines "")
+    foreach(hive IN LISTS hives)
+        file(STRINGS "${hive}" named REGEX "complex-demo")
+        list(APPEND lines ${named})
+    endforeach()
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+drive_files(before)
+if(EXISTS "${installed}")
+    message(FATAL_ERROR "${installed} is there before the installer has run")
+endif()
+
+in_wine("${WINE}" "${installer}" /S)
+set(installed_tree ${tree} Uninstall.exe)
+check_tree("${installed}" ${installed_tree})
+check_html_page("${installed}/${DOC_DIR}/complex-demo.1.html")
+check_run(COMMAND ${wine_env} "${WINE}" "C:\\Program Files\\complex-demo\\bin\\complex-demo.exe"
+    EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+registry_has("${uninstall_key}" listed)
+registry_lines(named)
+if(NOT listed OR NOT named)
+    message(FATAL_ERROR "the installer left no uninstall entry ${uninstall_key}, "
+        "or none that the registry's files show: [${named}]")
+endif()
+
+in_wine("${WINE}" "C:\\Program Files\\complex-demo\\Uninstall.exe" /S)
+set(failures "")
+drive_files(after)
+if(NOT after STREQUAL before)
+    set(left ${after})
+    list(REMOVE_ITEM left ${before})
+    set(gone ${before})
+    list(REMOVE_ITEM gone ${after})
+    string(APPEND failures "drive C: differs after the uninstall: left [${left}], gone [${gone}]\n")
+endif()
+registry_has("${uninstall_key}" listed)
+if(listed)
+    string(APPEND failures "the uninstall entry ${uninstall_key} is left\n")
+endif()
+registry_lines(named)
+if(named)
+    string(APPEND failures "left in the registry: [${named}]\n")
+endif()
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
