@@ -24,3 +24,9 @@ foreach(report IN ITEMS "--txt" "--html-details;${BUILD_DIR}/coverage/index.html
     endif()
 endforeach()
 message(STATUS "HTML report: ${BUILD_DIR}/coverage/index.html")
+# The data read is removed, so that the next report counts only what the
+# tests run before it take, not what earlier runs in this tree took.
+file(GLOB_RECURSE counts "${BUILD_DIR}/*.gcda")
+if(counts)
+    file(REMOVE ${counts})
+endif()

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -58,13 +59,29 @@ struct Case {
     bool memory_gone = false; // every allocation fails, from the first
 };
 
-// What makes every allocation of a run fail, from the first.
-std::vector<std::string> memory_gone()
+// What makes every allocation of a run fail, from the first, with the
+// shim's log written to `log`.
+std::vector<std::string> memory_gone(const std::string& log)
 {
     std::vector<std::string> settings(test_build::preload_alloc_fail_shim.begin(),
                                       test_build::preload_alloc_fail_shim.end());
-    settings.insert(settings.end(), {"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent"});
+    settings.insert(settings.end(),
+                    {"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent", "ALLOC_LOG=" + log});
     return settings;
+}
+
+// That memory really was gone in the run: the shim's log says it stood in
+// front of malloc, and no allocation it saw succeeded. (With libc++ the run
+// allocates nothing; with libstdc++ its emergency pool is refused.)
+void expect_memory_was_gone(const std::string& log)
+{
+    ASSERT_TRUE(std::filesystem::exists(log)) << "the shim wrote no log: it was not loaded";
+    const std::vector<std::string> lines = test::read_lines(log);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "shim loaded: malloc reaches it"), lines.end())
+        << testing::PrintToString(lines);
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.ends_with(": made")) << line;
+    }
 }
 
 // The runs, each with how it must end. A terminal and failing memory are
@@ -129,13 +146,18 @@ TEST_P(Run, EndsAsExpected)
 {
     const Case& c = GetParam();
     Launch launch = c.launch;
+    const test::TempDir dir;
+    const std::string log = (dir.path() / "allocations").string();
     if (c.memory_gone) {
         if (test_build::coverage) {
             GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
         }
-        launch.env = memory_gone();
+        launch.env = memory_gone(log);
     }
     expect_outcome(test::run_program(launch), c.expected);
+    if (c.memory_gone) {
+        expect_memory_was_gone(log);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()), case_name);
@@ -151,9 +173,10 @@ TEST_P(Writes, OnePerStream)
     }
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
+    const std::string log = (dir.path() / "allocations").string();
     std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
     // -E sets the program's environment, not strace's own.
-    for (const auto& setting : c.memory_gone ? memory_gone() : c.launch.env) {
+    for (const auto& setting : c.memory_gone ? memory_gone(log) : c.launch.env) {
         args.insert(args.end(), {"-E", setting});
     }
     args.emplace_back(test_build::program);
@@ -163,6 +186,9 @@ TEST_P(Writes, OnePerStream)
     launch.env.clear();
     expect_outcome(test::run(test::strace, launch), c.expected);
     EXPECT_EQ(test::read_lines(trace), c.writes);
+    if (c.memory_gone) {
+        expect_memory_was_gone(log);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stdout, Writes, testing::ValuesIn(traced_cases()), case_name);
