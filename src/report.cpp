@@ -48,8 +48,7 @@ void Report::end_result(int length)
     // converts to a size larger than any room, so the same test refuses it
     // and needs no branch of its own that no run could take.
     const std::size_t room = result_room().size();
-    if (room < line_ending.size() ||
-        static_cast<std::size_t>(length) > room - line_ending.size()) {
+    if (room < line_ending.size() || static_cast<std::size_t>(length) > room - line_ending.size()) {
         throw ReportOverflow();
     }
     size_ += static_cast<std::size_t>(length);

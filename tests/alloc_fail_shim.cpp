@@ -201,7 +201,8 @@ namespace {
     void* (*volatile allocate)(std::size_t) = &malloc;
     std::free(allocate(1)); // NOLINT(cppcoreguidelines-no-malloc)
     const bool reached = !probing.exchange(false);
-    log_text(reached ? "shim loaded: malloc reaches it\n" : "shim loaded: malloc does not reach it\n");
+    log_text(reached ? "shim loaded: malloc reaches it\n"
+                     : "shim loaded: malloc does not reach it\n");
 }
 
 } // namespace

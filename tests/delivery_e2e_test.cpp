@@ -105,10 +105,9 @@ TEST(FailedClose, IsAWriteError)
     const std::string file = (std::filesystem::canonical(dir.path()) / "out").string();
     const std::string trace = (dir.path() / "trace").string();
     const Outcome outcome = test::run(
-        "/bin/sh",
-        {.args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file, test::strace, "-qq", "-o",
-                  trace, "-P", file, "-e", "trace=close", "-e", "inject=close:error=EIO",
-                  test_build::program}});
+        "/bin/sh", {.args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file, test::strace,
+                             "-qq", "-o", trace, "-P", file, "-e", "trace=close", "-e",
+                             "inject=close:error=EIO", test_build::program}});
     const std::vector<std::string> calls = test::read_lines(trace);
     ASSERT_EQ(calls.size(), 1U) << outcome;
     ASSERT_TRUE(calls.front().starts_with("close(1)") && calls.front().ends_with("(INJECTED)"))

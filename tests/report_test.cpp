@@ -198,18 +198,18 @@ std::vector<EdgeCase> edge_cases()
         {"results_fill_their_room_exactly", {result(first), result(room - first)}},
         {"one_byte_more_is_refused", {result(first), refused(room - first + 1)}},
         {"failure_line_fills_what_results_left",
-         {result(first), result(room - first), failure(std::string(2000, 'w'), "cause",
-                                                       "Error: " + rest + "\n")}},
+         {result(first), result(room - first),
+          failure(std::string(2000, 'w'), "cause", "Error: " + rest + "\n")}},
         {"result_after_a_failure_past_the_room",
          {failure(std::string(room, 'w'), "", "Error: " + std::string(room, 'w') + "\n"),
           refused(27)}},
         {"cause_longer_than_the_buffer",
-         {failure("write error", std::string(2000, 'c'),
-                  "Error: write error: " +
-                      std::string(demo::Report::capacity - std::strlen("Error: write error: ") -
-                                      ending,
-                                  'c') +
-                      "\n")}},
+         {failure(
+             "write error", std::string(2000, 'c'),
+             "Error: write error: " +
+                 std::string(demo::Report::capacity - std::strlen("Error: write error: ") - ending,
+                             'c') +
+                 "\n")}},
         {"failure_line_on_a_full_buffer",
          {failure(std::string(2000, 'w'), "", "Error: " + whole + "\n"),
           failure("disk on fire", "cause", ""), refused(27)}},
