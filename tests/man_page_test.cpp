@@ -250,7 +250,7 @@ struct Cause {
 
 std::vector<Cause> write_error_causes()
 {
-    const auto program = [](test::Launch launch) {
+    const auto program = [](const test::Launch& launch) {
         return [launch] { return test::run_program(launch); };
     };
     return {

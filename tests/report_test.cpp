@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -131,7 +132,7 @@ struct Line {
 
 Line line_of(std::size_t bytes)
 {
-    const std::size_t fixed = std::strlen(demo::add_format) - 2 * std::strlen("%f") +
+    const std::size_t fixed = std::size(demo::add_format) - 1 - 2 * std::strlen("%f") +
                               2 * std::strlen(".000000") + demo::line_ending.size();
     const std::size_t digits = bytes - fixed; // of both parts together
     const std::size_t re_digits = std::min<std::size_t>(digits - 1, 308);
@@ -139,10 +140,10 @@ Line line_of(std::size_t bytes)
         return std::strtod(("5e" + std::to_string(n - 1)).c_str(), nullptr);
     };
     const demo::Complex value{with_digits(re_digits), with_digits(digits - re_digits)};
-    std::array<char, demo::Report::capacity> formatted{};
-    const int length =
-        std::snprintf(formatted.data(), formatted.size(), demo::add_format, value.re, value.im);
-    return {value, std::string(formatted.data(), static_cast<std::size_t>(std::max(length, 0))) +
+    std::array<char, demo::Report::capacity> text{};
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): printf reads the array
+    const int n = std::snprintf(text.data(), text.size(), demo::add_format, value.re, value.im);
+    return {value, std::string(text.data(), static_cast<std::size_t>(std::max(n, 0))) +
                        std::string(demo::line_ending)};
 }
 
