@@ -70,18 +70,25 @@ std::vector<std::string> memory_gone(const std::string& log)
     return settings;
 }
 
-// That memory really was gone in the run: the shim's log says it stood in
-// front of malloc, and no allocation it saw succeeded. (With libc++ the run
-// allocates nothing; with libstdc++ its emergency pool is refused.)
-void expect_memory_was_gone(const std::string& log)
+// Why the shim's log does not show memory gone in the run, or nothing when
+// it does: the shim stood in front of malloc, and no allocation it saw
+// succeeded. (With libc++ the run allocates nothing; with libstdc++ its
+// emergency pool is refused.)
+std::string memory_not_gone(const std::string& log)
 {
-    ASSERT_TRUE(std::filesystem::exists(log)) << "the shim wrote no log: it was not loaded";
-    const std::vector<std::string> lines = test::read_lines(log);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "shim loaded: malloc reaches it"), lines.end())
-        << testing::PrintToString(lines);
-    for (const auto& line : lines) {
-        EXPECT_FALSE(line.ends_with(": made")) << line;
+    if (!std::filesystem::exists(log)) {
+        return "the shim wrote no log: it was not loaded";
     }
+    const std::vector<std::string> lines = test::read_lines(log);
+    if (std::find(lines.begin(), lines.end(), "shim loaded: malloc reaches it") == lines.end()) {
+        return "the shim did not stand in front of malloc: " + testing::PrintToString(lines);
+    }
+    for (const auto& line : lines) {
+        if (line.ends_with(": made")) {
+            return "an allocation succeeded: " + line;
+        }
+    }
+    return "";
 }
 
 // The runs, each with how it must end. A terminal and failing memory are
@@ -154,10 +161,11 @@ TEST_P(Run, EndsAsExpected)
         }
         launch.env = memory_gone(log);
     }
-    expect_outcome(test::run_program(launch), c.expected);
+    const Outcome outcome = test::run_program(launch);
     if (c.memory_gone) {
-        expect_memory_was_gone(log);
+        ASSERT_EQ(memory_not_gone(log), "");
     }
+    expect_outcome(outcome, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()), case_name);
@@ -184,11 +192,12 @@ TEST_P(Writes, OnePerStream)
     Launch launch = c.launch;
     launch.args = args;
     launch.env.clear();
-    expect_outcome(test::run(test::strace, launch), c.expected);
-    EXPECT_EQ(test::read_lines(trace), c.writes);
+    const Outcome outcome = test::run(test::strace, launch);
     if (c.memory_gone) {
-        expect_memory_was_gone(log);
+        ASSERT_EQ(memory_not_gone(log), "");
     }
+    expect_outcome(outcome, c.expected);
+    EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stdout, Writes, testing::ValuesIn(traced_cases()), case_name);
