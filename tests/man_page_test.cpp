@@ -131,8 +131,8 @@ public:
     }
 
     // The tagged paragraphs of a section: a tag at the section's indent,
-    // then its body, further in; a short tag has its body on its own line,
-    // after a gap of spaces.
+    // then its body, further in; a tag shorter than that indent has the
+    // body's first line beside it, after a gap of spaces.
     [[nodiscard]] std::vector<Entry> entries(const std::string& name) const
     {
         std::vector<Entry> result;
