@@ -189,7 +189,8 @@ Step failure(std::string what, std::string cause, std::string shows)
 std::vector<EdgeCase> edge_cases()
 {
     constexpr std::size_t room = demo::Report::capacity - demo::Report::failure_room;
-    constexpr std::size_t first = 400;
+    constexpr std::size_t first = 400; // two lines, this and the rest, fill the room
+    constexpr std::size_t usual = 27;  // as long as a result line of the fixed operands
     const std::size_t ending = demo::line_ending.size();
     const std::size_t error = std::strlen("Error: ");
     // What a failure line after a full result room can show: the rest.
@@ -203,7 +204,7 @@ std::vector<EdgeCase> edge_cases()
           failure(std::string(2000, 'w'), "cause", "Error: " + rest + "\n")}},
         {"result_after_a_failure_past_the_room",
          {failure(std::string(room, 'w'), "", "Error: " + std::string(room, 'w') + "\n"),
-          refused(27)}},
+          refused(usual)}},
         {"cause_longer_than_the_buffer",
          {failure(
              "write error", std::string(2000, 'c'),
@@ -213,7 +214,7 @@ std::vector<EdgeCase> edge_cases()
                  "\n")}},
         {"failure_line_on_a_full_buffer",
          {failure(std::string(2000, 'w'), "", "Error: " + whole + "\n"),
-          failure("disk on fire", "cause", ""), refused(27)}},
+          failure("disk on fire", "cause", ""), refused(usual)}},
     };
 }
 
