@@ -43,8 +43,12 @@ std::span<char> Report::result_room() noexcept
 
 void Report::end_result(int length)
 {
-    if (length < 0 ||
-        static_cast<std::size_t>(length) + line_ending.size() > result_room().size()) {
+    // The line and its ending must fit the room. A negative length, which
+    // snprintf gives only for an error that %f of a double never makes,
+    // converts to a size larger than any room, so the same test refuses it
+    // and needs no branch of its own that no run could take.
+    const std::size_t room = result_room().size();
+    if (room < line_ending.size() || static_cast<std::size_t>(length) > room - line_ending.size()) {
         throw ReportOverflow();
     }
     size_ += static_cast<std::size_t>(length);

@@ -50,7 +50,9 @@ public:
     }
 
     // Appends "Error: <what>", followed by ": <cause>" when a cause is given,
-    // cut short where the buffer ends; the line ending is always written.
+    // cut short where the buffer ends; the line ending is always written,
+    // since result lines leave room for a failure line. A buffer that a
+    // failure line has already filled takes nothing more.
     void failure(std::string_view what, std::string_view cause = {}) noexcept;
 
     [[nodiscard]] std::string_view text() const noexcept { return {buffer_.data(), size_}; }

@@ -12,10 +12,11 @@
 //   ALLOC_FAIL_MODE=M    "persistent": every later one fails;
 //                        "once": only the next one fails
 //   ALLOC_LOG=PATH       one line is appended for every allocation, e.g.
-//                        "allocation 0 of 72704 bytes before main: failed",
-//                        and one when the shim is loaded, which says
-//                        whether the process's calls to malloc reach it:
-//                        "shim loaded: malloc reaches it"
+//                        "allocation 0 of 72704 bytes: failed"; one when
+//                        the shim is loaded, which says whether the
+//                        process's calls to malloc reach it: "shim loaded:
+//                        malloc reaches it"; and "main reached" and "main
+//                        returned" around the program's main
 //
 // Without ALLOC_FAIL_AFTER nothing fails. The real work is left to glibc's
 // own entry points, which the shim cannot recurse into. glibc only.
@@ -33,6 +34,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 // glibc's own allocator entry points, which its public ones call, and its
@@ -53,30 +55,14 @@ int __libc_start_main(int (*main)(int, char**, char**), int argc, char** argv, v
 
 namespace {
 
-// Allocations counted so far, and where the program is. The program under
-// test is single-threaded; the state is atomic all the same, so the shim
-// stays right if it is not.
+// Allocations counted so far. The program under test is single-threaded;
+// the state is atomic all the same, so the shim stays right if it is not.
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<unsigned long> allocations{0};
-enum class Phase { before_main, in_main, after_main };
-std::atomic<Phase> phase{Phase::before_main};
 // Set while the shim tries a call to malloc on itself: that one is not
 // counted, logged or made to fail, only noticed.
 std::atomic<bool> probing{false};
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
-
-const char* name(Phase p)
-{
-    switch (p) {
-    case Phase::before_main:
-        return "before main";
-    case Phase::in_main:
-        return "in main";
-    case Phase::after_main:
-        break;
-    }
-    return "after main";
-}
 
 // Appends one line of `length` bytes to the log with plain system calls:
 // nothing here may allocate.
@@ -91,17 +77,24 @@ void log_line(const char* line, int length)
         return;
     }
     // A log that cannot be written loses a line; the test reading it then
-    // finds that line missing.
-    [[maybe_unused]] const ssize_t written = ::write(fd, line, static_cast<std::size_t>(length));
+    // finds that line missing. It is written by writev, so that a trace of
+    // the program's write calls shows none of the shim's own.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): writev only reads it
+    const iovec part{const_cast<char*>(line), static_cast<std::size_t>(length)};
+    [[maybe_unused]] const ssize_t written = ::writev(fd, &part, 1);
     ::close(fd);
+}
+
+void log_text(std::string_view line)
+{
+    log_line(line.data(), static_cast<int>(line.size()));
 }
 
 void log_allocation(unsigned long index, std::size_t size, bool failed)
 {
     std::array<char, 96> line{};
-    const int length =
-        std::snprintf(line.data(), line.size(), "allocation %lu of %zu bytes %s: %s\n", index, size,
-                      name(phase.load()), failed ? "failed" : "made");
+    const int length = std::snprintf(line.data(), line.size(), "allocation %lu of %zu bytes: %s\n",
+                                     index, size, failed ? "failed" : "made");
     log_line(line.data(), length);
 }
 
@@ -208,15 +201,15 @@ namespace {
     void* (*volatile allocate)(std::size_t) = &malloc;
     std::free(allocate(1)); // NOLINT(cppcoreguidelines-no-malloc)
     const bool reached = !probing.exchange(false);
-    const std::string_view line =
-        reached ? "shim loaded: malloc reaches it\n" : "shim loaded: malloc does not reach it\n";
-    log_line(line.data(), static_cast<int>(line.size()));
+    log_text(reached ? "shim loaded: malloc reaches it\n"
+                     : "shim loaded: malloc does not reach it\n");
 }
 
 } // namespace
 
-// The program's main, wrapped so that every allocation is known to come
-// from the runtime's start-up, from main, or from the exit that follows.
+// The program's main, wrapped so that the log shows which allocations come
+// from the runtime's start-up, which from main, and which from the exit
+// that follows, and that main was run at all.
 namespace {
 
 using Main = int (*)(int, char**, char**);
@@ -225,9 +218,9 @@ Main program_main = nullptr;
 
 int traced_main(int argc, char** argv, char** envp)
 {
-    phase = Phase::in_main;
+    log_text("main reached\n");
     const int status = program_main(argc, argv, envp);
-    phase = Phase::after_main;
+    log_text("main returned\n");
     return status;
 }
 

@@ -31,16 +31,22 @@ const char* name(Mode mode)
     return mode == Mode::once ? "once" : "persistent";
 }
 
-// The line the shim logs when it is loaded into a process whose calls to
-// malloc reach it.
+// The lines the shim logs when it is loaded into a process whose calls to
+// malloc reach it, and around the program's main.
 const std::string shim_in_front = "shim loaded: malloc reaches it";
+const std::string main_reached = "main reached";
+const std::string main_returned = "main returned";
 
-// The shim's log of a run: whether the shim was in front of malloc, and one
-// line per allocation.
+// The shim's log of a run: whether the shim was in front of malloc, whether
+// main was reached and returned, and one line per allocation, those made
+// while main ran also on their own.
 struct TracedRun {
     test::Outcome outcome;
     bool shim_in_front = false;
+    bool main_reached = false;
+    bool main_returned = false;
     std::vector<std::string> allocations;
+    std::vector<std::string> in_main;
 };
 
 // The line of the allocation the shim made fail, if any.
@@ -63,13 +69,21 @@ TracedRun run_traced(std::vector<std::string> settings)
                     test_build::preload_alloc_fail_shim.end());
     settings.push_back("ALLOC_LOG=" + log.string());
     TracedRun result{.outcome = test::run_program({.env = settings})};
-    if (std::filesystem::exists(log)) {
-        for (auto& line : test::read_lines(log.string())) {
-            if (line == shim_in_front) {
-                result.shim_in_front = true;
-            } else {
-                result.allocations.push_back(std::move(line));
+    if (!std::filesystem::exists(log)) {
+        return result;
+    }
+    for (auto& line : test::read_lines(log.string())) {
+        if (line == shim_in_front) {
+            result.shim_in_front = true;
+        } else if (line == main_reached) {
+            result.main_reached = true;
+        } else if (line == main_returned) {
+            result.main_returned = true;
+        } else {
+            if (result.main_reached && !result.main_returned) {
+                result.in_main.push_back(line);
             }
+            result.allocations.push_back(std::move(line));
         }
     }
     return result;
@@ -94,12 +108,15 @@ constexpr bool runtime_allocates_before_main = false;
 // What a run allocates is the runtime's own start-up work: with libstdc++,
 // the emergency pool; with libc++, nothing. The program itself allocates
 // nothing, so main makes no allocation: not stdio's buffer, nor anything of
-// the report's. The shim's own line shows that its log was written and that
-// it saw every call to malloc.
+// the report's. The shim's own lines show that its log was written, that it
+// saw every call to malloc, and that main was reached and returned, so that
+// an allocation in main would be seen as one.
 TEST(Allocations, NoneWhileMainRuns)
 {
     const TracedRun run = run_traced({});
     ASSERT_TRUE(run.shim_in_front) << "no sign of the shim in the log: " << run.outcome;
+    ASSERT_TRUE(run.main_reached && run.main_returned)
+        << "the log does not show main reached and returned: " << run.outcome;
     if (runtime_allocates_before_main) {
         EXPECT_FALSE(run.allocations.empty()) << "libstdc++'s emergency pool was not seen";
     }
@@ -109,8 +126,8 @@ TEST(Allocations, NoneWhileMainRuns)
     for (const auto& line : run.allocations) {
         std::cout << "  " << line << '\n';
         EXPECT_FALSE(line.ends_with("failed")) << line;
-        EXPECT_EQ(line.find(" in main:"), std::string::npos) << line;
     }
+    EXPECT_TRUE(run.in_main.empty()) << "main allocated: " << testing::PrintToString(run.in_main);
 }
 
 class AllocationFailure : public testing::TestWithParam<Mode> {};

@@ -79,31 +79,19 @@ TEST_P(Arithmetic, GivesExactResultsAtRunTime)
 INSTANTIATE_TEST_SUITE_P(Cases, Arithmetic, testing::ValuesIn(test::arithmetic_cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// y - x, given x - y: its negation, except where the two are the same value
-// (bits and all), whose difference is +0 both ways. Zeros of opposite signs
-// are not the same value: +0 - -0 is +0, and -0 - +0 is -0.
-constexpr double swapped_difference(double x, double y, double difference)
-{
-    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y) ? 0.0 : -difference;
-}
-
-// For finite operands add and mul do not care which comes first, and
-// swapping the operands of sub negates its result, to the bit.
+// sub takes the second operand from the first: x - y is x + (-y), to the
+// bit, as IEEE 754 defines subtraction, where the operands swapped would give
+// its negation.
 TEST(Arithmetic, OperandOrder)
 {
     for (const auto& c : test::arithmetic_cases) {
-        if (!finite(c.x) || !finite(c.y)) {
-            continue;
-        }
         SCOPED_TRACE(c.name);
         const Complex x = test::at_run_time(c.x);
         const Complex y = test::at_run_time(c.y);
-        EXPECT_TRUE(same(demo::add(x, y), demo::add(y, x)));
-        EXPECT_TRUE(same(demo::mul(x, y), demo::mul(y, x)));
-        const Complex forward = demo::sub(x, y);
-        const Complex backward = demo::sub(y, x);
-        EXPECT_TRUE(same(swapped_difference(x.re, y.re, forward.re), backward.re)) << backward.re;
-        EXPECT_TRUE(same(swapped_difference(x.im, y.im, forward.im), backward.im)) << backward.im;
+        const Complex difference = demo::sub(x, y);
+        const Complex plus_negation = demo::add(x, test::at_run_time({-y.re, -y.im}));
+        EXPECT_TRUE(same(plus_negation, difference))
+            << difference.re << " + " << difference.im << "i";
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,9 @@ TEST(NoProgress, IsAWriteErrorNotAHang)
 
 // With the file a few bytes short of its size limit, the first write takes
 // those bytes and the next is refused (EFBIG; SIGXFSZ is ignored). What the
-// file holds is then the start of the report, and nothing after it.
+// file holds is then the start of the report. The limit would refuse any
+// later write too, so that nothing follows the refused write is seen in the
+// calls the program made, where strace can show them.
 TEST(ShortWrite, ThenAFailureLeavesAPrefix)
 {
     if (test_build::coverage) {
@@ -60,16 +63,57 @@ TEST(ShortWrite, ThenAFailureLeavesAPrefix)
     }
     const test::TempDir dir;
     const std::string file = (dir.path() / "out").string();
-    constexpr int limit = 512;
-    constexpr int room = 12; // what the first write can still take
+    const std::string trace = (dir.path() / "trace").string();
+    constexpr int limit = 4096; // strace's own trace must fit beneath it
+    constexpr int room = 12;    // what the first write can still take
     const std::string script = R"(f=$1; shift; head -c )" + std::to_string(limit - room) +
                                R"( /dev/zero > "$f"; trap '' XFSZ; exec prlimit --fsize=)" +
                                std::to_string(limit) + R"( -- "$@" >> "$f")";
-    const Outcome outcome =
-        test::run("/bin/sh", {.args = program_after({"-c", script, "sh", file})});
+    const auto untraced = test::strace_unusable();
+    std::vector<std::string> args = {"-c", script, "sh", file};
+    if (!untraced) {
+        args.insert(args.end(), {test::strace, "-qq", "-s", "256", "-e", "trace=write", "-e",
+                                 "signal=none", "-o", trace});
+    }
+    const Outcome outcome = test::run("/bin/sh", {.args = program_after(args)});
     expect_write_error(outcome, "", "File too large");
     EXPECT_EQ(test::read_file(file),
               std::string(limit - room, '\0') + expected_report().substr(0, room));
+    if (untraced) {
+        std::cout << "the program's calls are not seen: " << *untraced << '\n';
+        return;
+    }
+    const std::string line = "Error: write error: File too large\n";
+    EXPECT_EQ(test::read_lines(trace),
+              (std::vector<std::string>{
+                  write_call(1, expected_report(), std::to_string(room)),
+                  write_call(1, expected_report().substr(room), "-1 EFBIG (File too large)"),
+                  write_call(2, line, std::to_string(line.size()))}));
+}
+
+// A close that fails once every byte was written, as a file system that
+// reports a lost write only then makes it fail: strace makes the program's
+// close of its output file fail with EIO (-P picks that file's calls out,
+// and the trace shows the injection made). The run is a write error.
+TEST(FailedClose, IsAWriteError)
+{
+    if (const auto reason = test::strace_unusable()) {
+        GTEST_SKIP() << *reason;
+    }
+    const test::TempDir dir;
+    // -P is matched against the path the descriptor resolves to.
+    const std::string file = (std::filesystem::canonical(dir.path()) / "out").string();
+    const std::string trace = (dir.path() / "trace").string();
+    const Outcome outcome = test::run(
+        "/bin/sh", {.args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file, test::strace,
+                             "-qq", "-o", trace, "-P", file, "-e", "trace=close", "-e",
+                             "inject=close:error=EIO", test_build::program}});
+    const std::vector<std::string> calls = test::read_lines(trace);
+    ASSERT_EQ(calls.size(), 1U) << outcome;
+    ASSERT_TRUE(calls.front().starts_with("close(1)") && calls.front().ends_with("(INJECTED)"))
+        << calls.front();
+    expect_write_error(outcome, "", "Input/output error");
+    EXPECT_EQ(test::read_file(file), expected_report());
 }
 
 struct InjectCase {

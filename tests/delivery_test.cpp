@@ -51,6 +51,9 @@ std::vector<ScriptCase> script_cases()
     return {
         {"one_write", {took(text.size())}, 0, text.size()},
         {"short_writes_continued", {took(10), took(1), took(text.size() - 11)}, 0, text.size()},
+        // The last byte is a write of its own, which a loop that stops early
+        // would never make.
+        {"short_write_leaves_one_byte", {took(text.size() - 1), took(1)}, 0, text.size()},
         {"interrupted_write_retried",
          {failed(EINTR), failed(EINTR), took(text.size())},
          0,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -58,13 +59,36 @@ struct Case {
     bool memory_gone = false; // every allocation fails, from the first
 };
 
-// What makes every allocation of a run fail, from the first.
-std::vector<std::string> memory_gone()
+// What makes every allocation of a run fail, from the first, with the
+// shim's log written to `log`.
+std::vector<std::string> memory_gone(const std::string& log)
 {
     std::vector<std::string> settings(test_build::preload_alloc_fail_shim.begin(),
                                       test_build::preload_alloc_fail_shim.end());
-    settings.insert(settings.end(), {"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent"});
+    settings.insert(settings.end(),
+                    {"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent", "ALLOC_LOG=" + log});
     return settings;
+}
+
+// Why the shim's log does not show memory gone in the run, or nothing when
+// it does: the shim stood in front of malloc, and no allocation it saw
+// succeeded. (With libc++ the run allocates nothing; with libstdc++ its
+// emergency pool is refused.)
+std::string memory_not_gone(const std::string& log)
+{
+    if (!std::filesystem::exists(log)) {
+        return "the shim wrote no log: it was not loaded";
+    }
+    const std::vector<std::string> lines = test::read_lines(log);
+    if (std::find(lines.begin(), lines.end(), "shim loaded: malloc reaches it") == lines.end()) {
+        return "the shim did not stand in front of malloc: " + testing::PrintToString(lines);
+    }
+    for (const auto& line : lines) {
+        if (line.ends_with(": made")) {
+            return "an allocation succeeded: " + line;
+        }
+    }
+    return "";
 }
 
 // The runs, each with how it must end. A terminal and failing memory are
@@ -129,13 +153,19 @@ TEST_P(Run, EndsAsExpected)
 {
     const Case& c = GetParam();
     Launch launch = c.launch;
+    const test::TempDir dir;
+    const std::string log = (dir.path() / "allocations").string();
     if (c.memory_gone) {
         if (test_build::coverage) {
             GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
         }
-        launch.env = memory_gone();
+        launch.env = memory_gone(log);
     }
-    expect_outcome(test::run_program(launch), c.expected);
+    const Outcome outcome = test::run_program(launch);
+    if (c.memory_gone) {
+        ASSERT_EQ(memory_not_gone(log), "");
+    }
+    expect_outcome(outcome, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()), case_name);
@@ -151,9 +181,10 @@ TEST_P(Writes, OnePerStream)
     }
     const test::TempDir dir;
     const std::string trace = (dir.path() / "trace").string();
+    const std::string log = (dir.path() / "allocations").string();
     std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
     // -E sets the program's environment, not strace's own.
-    for (const auto& setting : c.memory_gone ? memory_gone() : c.launch.env) {
+    for (const auto& setting : c.memory_gone ? memory_gone(log) : c.launch.env) {
         args.insert(args.end(), {"-E", setting});
     }
     args.emplace_back(test_build::program);
@@ -161,7 +192,11 @@ TEST_P(Writes, OnePerStream)
     Launch launch = c.launch;
     launch.args = args;
     launch.env.clear();
-    expect_outcome(test::run(test::strace, launch), c.expected);
+    const Outcome outcome = test::run(test::strace, launch);
+    if (c.memory_gone) {
+        ASSERT_EQ(memory_not_gone(log), "");
+    }
+    expect_outcome(outcome, c.expected);
     EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 

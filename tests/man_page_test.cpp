@@ -3,8 +3,10 @@
 
 // The man page's promises about the program, held to the program: each exit
 // status it lists is one that real runs end with, each diagnostic arrives
-// with its exact text on the stream the page names, and the example's output
-// is what a run prints.
+// with its exact text on the stream the page names, every cause of a write
+// error it names is the one a run in that case prints, and the example's
+// output is what a run prints. The page is read as a reader sees it:
+// rendered for a terminal by mandoc.
 
 #include "files.hpp"
 #include "process.hpp"
@@ -13,14 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,63 +34,86 @@ namespace {
 
 using test::expected_report;
 
-// The text a line of the page shows: a request's arguments, unquoted, with
-// a space between them, except for the requests that alternate two fonts
-// (.BR, .BI and the like), which run them together; any other line as
-// written. \- is the minus it prints.
-std::string shown(const std::string& line)
+// The bytes of the UTF-8 character that starts with `lead`.
+std::size_t character_length(char lead)
 {
-    std::string text;
-    if (line.starts_with('.')) {
-        const auto space = line.find(' ');
-        const auto name = line.substr(1, space == std::string::npos ? space : space - 1);
-        const bool alternating = name.size() == 2 && name != "SH" && name != "TH";
-        bool quoted = false;
-        bool between = false;
-        for (auto i = space == std::string::npos ? line.size() : space + 1; i < line.size(); ++i) {
-            if (line[i] == '"') {
-                quoted = !quoted;
-            } else if (line[i] == ' ' && !quoted) {
-                between = true;
-            } else {
-                if (between && !alternating && !text.empty()) {
-                    text += ' ';
-                }
-                between = false;
-                text += line[i];
-            }
-        }
-    } else {
-        text = line;
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte >= 0xF0) {
+        return 4;
     }
-    std::string minus_shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\\-") == 0) {
-            ++i;
-        }
-        minus_shown += text[i];
+    if (byte >= 0xE0) {
+        return 3;
     }
-    return minus_shown;
+    return byte >= 0xC0 ? 2 : 1;
 }
 
-// A tagged paragraph (.TP): its tag and its body, as shown. For a tag set
-// with .BI, `tag` is its bold part and `placeholder` the italic word after it.
+// A terminal rendering as text: a character struck over itself (bold) is
+// shown once, and a run of characters struck over underscores (italic, the
+// page's placeholders) is shown in angle brackets, as the README writes them.
+std::string plain_text(const std::string& rendered)
+{
+    std::string text;
+    bool in_italic = false;
+    std::size_t i = 0;
+    while (i < rendered.size()) {
+        const bool underlined =
+            rendered.compare(i, 2, "_\b") == 0 && i + 2 < rendered.size() && rendered[i + 2] != '_';
+        if (underlined) {
+            i += 2;
+        }
+        const std::string character = rendered.substr(i, character_length(rendered[i]));
+        i += character.size();
+        if (rendered.compare(i, character.size() + 1, "\b" + character) == 0) {
+            i += character.size() + 1;
+        }
+        if (underlined != in_italic) {
+            text += underlined ? '<' : '>';
+            in_italic = underlined;
+        }
+        text += character;
+    }
+    return text;
+}
+
+// Runs of spaces, as filling and justifying make them, as one.
+std::string collapsed(const std::string& text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (c != ' ' || (!result.empty() && result.back() != ' ')) {
+            result += c;
+        }
+    }
+    while (!result.empty() && result.back() == ' ') {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::size_t indent(const std::string& line)
+{
+    return std::min(line.find_first_not_of(' '), line.size());
+}
+
+// A tagged paragraph: its tag and its body, as shown, with the spaces of
+// filled lines collapsed.
 struct Entry {
     std::string tag;
-    std::string placeholder;
     std::string body;
 };
 
-// The page's source, by section.
-class ManPage {
+// The page as mandoc shows it on a terminal, by section: a heading starts
+// at the left margin, and the text of a section is indented.
+class Page {
 public:
-    explicit ManPage(const std::string& path)
+    explicit Page(const std::string& rendered)
     {
+        std::istringstream lines(plain_text(rendered));
         std::string section;
-        for (const auto& line : test::read_lines(path)) {
-            if (line.starts_with(".SH ")) {
-                section = shown(line);
-            } else if (!section.empty() && !line.starts_with(".\\\"")) {
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.front() != ' ') {
+                section = collapsed(line);
+            } else {
                 sections_[section].push_back(line);
             }
         }
@@ -102,40 +130,40 @@ public:
         return found->second;
     }
 
-    // The tagged paragraphs of a section.
+    // The tagged paragraphs of a section: a tag at the section's indent,
+    // then its body, further in; a tag shorter than that indent has the
+    // body's first line beside it, after a gap of spaces.
     [[nodiscard]] std::vector<Entry> entries(const std::string& name) const
     {
         std::vector<Entry> result;
-        const auto& lines = section(name);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] == ".TP" && i + 1 < lines.size()) {
-                Entry entry;
-                const std::string& tag = lines[++i];
-                if (tag.starts_with(".BI ")) {
-                    // .BI "bold part" italic
-                    const auto close = tag.rfind('"');
-                    entry.tag = tag.substr(tag.find('"') + 1, close - tag.find('"') - 1);
-                    entry.placeholder = shown(".I " + tag.substr(close + 1));
-                } else {
-                    entry.tag = shown(tag);
+        std::optional<std::size_t> tag_indent;
+        for (const auto& line : section(name)) {
+            if (line.find_first_not_of(' ') == std::string::npos) {
+                continue;
+            }
+            if (!tag_indent) {
+                tag_indent = indent(line);
+            }
+            if (indent(line) == *tag_indent) {
+                const std::string text = line.substr(*tag_indent);
+                const auto gap = text.find("  ");
+                result.push_back({text.substr(0, gap), ""});
+                if (gap != std::string::npos) {
+                    result.back().body = collapsed(text.substr(gap));
                 }
-                while (i + 1 < lines.size() && lines[i + 1] != ".TP" && lines[i + 1] != ".PP") {
-                    if (!entry.body.empty()) {
-                        entry.body += ' ';
-                    }
-                    entry.body += shown(lines[++i]);
-                }
-                result.push_back(entry);
+            } else if (!result.empty()) {
+                Entry& entry = result.back();
+                entry.body = collapsed(entry.body + " " + line);
             }
         }
         return result;
     }
 
-    // The entry of a section with this tag.
+    // The entry of a section whose tag starts with this text.
     [[nodiscard]] Entry entry(const std::string& name, const std::string& tag) const
     {
         for (const auto& entry : entries(name)) {
-            if (entry.tag == tag) {
+            if (entry.tag.starts_with(tag)) {
                 return entry;
             }
         }
@@ -157,11 +185,35 @@ private:
     std::map<std::string, std::vector<std::string>> sections_;
 };
 
-const ManPage& page()
+// The built page, rendered. Where mandoc is not installed, nothing.
+const std::optional<Page>& page()
 {
-    static const ManPage man_page(test_build::man_page);
+    static const std::optional<Page> man_page = []() -> std::optional<Page> {
+        if (std::strlen(test_build::mandoc) == 0) {
+            return std::nullopt;
+        }
+        const test::Outcome run =
+            test::run(test_build::mandoc, {.args = {"-T", "utf8", test_build::man_page}});
+        if (run.exit_status != 0 || !run.err.empty()) {
+            std::ostringstream what;
+            what << "mandoc cannot render " << test_build::man_page << ": " << run;
+            throw std::runtime_error(what.str());
+        }
+        return Page(run.out);
+    }();
     return man_page;
 }
+
+class ManPage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!page()) {
+            GTEST_SKIP() << "mandoc is not installed: the page cannot be read as it is shown";
+        }
+    }
+    static const Page& man() { return *page(); }
+};
 
 enum class Stream { out, err, unnamed };
 
@@ -176,6 +228,53 @@ Stream written_to(const Entry& entry)
     }
     ADD_FAILURE() << "\"" << entry.tag << "\" names no stream: " << entry.body;
     return Stream::unnamed;
+}
+
+// The program started by the shell with standard output on a descriptor of
+// /proc/self/mem opened before the exec: every write to it takes nothing.
+test::Outcome run_on_a_device_that_accepts_nothing()
+{
+    std::vector<std::string> args = {"-c", R"(exec "$@" > /proc/self/mem)", "sh"};
+    args.insert(args.end(), test_build::emulator.begin(), test_build::emulator.end());
+    args.emplace_back(test_build::program);
+    return test::run("/bin/sh", {.args = args, .timeout = std::chrono::seconds(5)});
+}
+
+// The runs that end in a write error, each the case the page names it by,
+// and the error the system gives there.
+struct Cause {
+    std::string named_as;
+    std::function<test::Outcome()> run;
+    int error;
+};
+
+std::vector<Cause> write_error_causes()
+{
+    const auto program = [](const test::Launch& launch) {
+        return [launch] { return test::run_program(launch); };
+    };
+    return {
+        {"a full disk", program({.out = test::Stdout::dev_full}), ENOSPC},
+        {"a closed descriptor", program({.out = test::Stdout::closed}), EBADF},
+        {"a device that accepts nothing", run_on_a_device_that_accepts_nothing, ENOSPC},
+        {"a pipe whose reader has gone while SIGPIPE is ignored",
+         program({.out = test::Stdout::broken_pipe, .ignore_sigpipe = true}), EPIPE},
+    };
+}
+
+// The causes a sentence lists: "a, b, c, or d".
+std::vector<std::string> listed(std::string list)
+{
+    std::vector<std::string> items;
+    for (auto comma = list.find(", "); comma != std::string::npos; comma = list.find(", ")) {
+        items.push_back(list.substr(0, comma));
+        list.erase(0, comma + 2);
+    }
+    if (list.starts_with("or ")) {
+        list.erase(0, 3);
+    }
+    items.push_back(list);
+    return items;
 }
 
 // Runs whose ends the page describes, for what each shows.
@@ -198,9 +297,9 @@ const std::vector<Run>& runs()
 
 // Every status the page lists is one that runs end with, and they end with
 // no other; status 0 comes exactly when the three lines were delivered.
-TEST(ManPage, ExitStatusesAreThoseOfRealRuns)
+TEST_F(ManPage, ExitStatusesAreThoseOfRealRuns)
 {
-    const std::set<int> documented = page().exit_statuses();
+    const std::set<int> documented = man().exit_statuses();
     std::set<int> seen;
     for (const auto& [name, launch] : runs()) {
         SCOPED_TRACE(name);
@@ -214,38 +313,54 @@ TEST(ManPage, ExitStatusesAreThoseOfRealRuns)
     EXPECT_EQ(seen, documented);
 }
 
-// The write error line: its exact text with the system's own description of
-// each cause the page names, on the stream it names, and status 1.
-TEST(ManPage, WriteErrorIsAsDescribed)
+// The write error line: every cause the page names, each made for real, and
+// the line that run prints, on the stream the page names, with status 1:
+// the cause the page says it is reported as, or else the system's own
+// description of the error.
+TEST_F(ManPage, WriteErrorIsAsDescribed)
 {
-    const Entry entry = page().entry("DIAGNOSTICS", "Error: write error: ");
-    EXPECT_EQ(entry.placeholder, "cause");
-    EXPECT_NE(entry.body.find("The cause is the system's description of the error."),
+    const std::string prefix = "Error: write error: ";
+    const Entry entry = man().entry("DIAGNOSTICS", prefix);
+    const std::string placeholder = entry.tag.substr(std::min(prefix.size(), entry.tag.size()));
+    EXPECT_EQ(placeholder, "<cause>");
+    EXPECT_NE(entry.body.find("The " + placeholder + " is the system's description of the error."),
               std::string::npos)
         << entry.body;
     const Stream stream = written_to(entry);
-    struct Cause {
-        const char* named_as;
-        test::Launch launch;
-        int error;
-    };
-    const std::vector<Cause> causes = {
-        {"a full disk", {.out = test::Stdout::dev_full}, ENOSPC},
-        {"a closed descriptor", {.out = test::Stdout::closed}, EBADF},
-        {"a pipe whose reader has gone while SIGPIPE is ignored",
-         {.out = test::Stdout::broken_pipe, .ignore_sigpipe = true},
-         EPIPE},
-    };
-    for (const auto& [named_as, launch, error] : causes) {
+
+    // "... could not take the report: a, b, c, or d." names the cases.
+    const std::string opening = "could not take the report: ";
+    const auto list = entry.body.find(opening);
+    ASSERT_NE(list, std::string::npos) << entry.body;
+    const auto from = list + opening.size();
+    const std::vector<std::string> named =
+        listed(entry.body.substr(from, entry.body.find(". ", from) - from));
+    const std::vector<Cause> causes = write_error_causes();
+    for (const auto& name : named) {
+        EXPECT_TRUE(std::any_of(causes.begin(), causes.end(),
+                                [&](const Cause& cause) { return cause.named_as == name; }))
+            << "the page names a case this test does not make: " << name;
+    }
+    for (const auto& [named_as, run_it, error] : causes) {
         SCOPED_TRACE(named_as);
-        EXPECT_NE(entry.body.find(named_as), std::string::npos) << entry.body;
-        const test::Outcome run = test::run_program(launch);
-        // NOLINTNEXTLINE(concurrency-mt-unsafe): the test has one thread
-        const std::string line = entry.tag + std::strerror(error) + "\n";
+        EXPECT_NE(std::find(named.begin(), named.end(), named_as), named.end())
+            << "the page does not name it: " << entry.body;
+        // "A device that accepts nothing is reported as No space left on
+        // device." names the cause itself.
+        std::string said = named_as;
+        said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+        said += " is reported as ";
+        std::string cause = std::strerror(error); // NOLINT(concurrency-mt-unsafe): one thread
+        if (const auto at = entry.body.find(said); at != std::string::npos) {
+            const auto start = at + said.size();
+            cause = entry.body.substr(start, entry.body.find(". ", start) - start);
+        }
+        const test::Outcome run = run_it();
+        const std::string line = prefix + cause + "\n";
         EXPECT_EQ(run.err, stream == Stream::err ? line : "") << run;
         EXPECT_EQ(run.out, stream == Stream::out ? line : "") << run;
         EXPECT_EQ(run.exit_status, 1) << run;
-        EXPECT_TRUE(page().exit_statuses().contains(1));
+        EXPECT_TRUE(man().exit_statuses().contains(1));
     }
 
     // And with SIGPIPE at its default, that run ends by the signal, silently.
@@ -262,9 +377,9 @@ TEST(ManPage, WriteErrorIsAsDescribed)
 // the same kind of line. Memory cannot be made to run out in the program
 // from outside (it allocates nothing while it runs), so the report is made
 // in process, on a stream that stands for standard output.
-TEST(ManPage, FailureReportIsAsDescribed)
+TEST_F(ManPage, FailureReportIsAsDescribed)
 {
-    const Entry entry = page().entry("DIAGNOSTICS", "Error: Out of memory");
+    const Entry entry = man().entry("DIAGNOSTICS", "Error: Out of memory");
     EXPECT_EQ(written_to(entry), Stream::out);
     EXPECT_NE(entry.body.find("after any result lines already written"), std::string::npos)
         << entry.body;
@@ -299,26 +414,24 @@ TEST(ManPage, FailureReportIsAsDescribed)
         const int status = demo::run_reported(out, body);
         EXPECT_EQ(out.text(), test::as_written(first_line + line));
         EXPECT_EQ(status, 1);
-        EXPECT_TRUE(page().exit_statuses().contains(status));
+        EXPECT_TRUE(man().exit_statuses().contains(status));
     }
 }
 
 // The example shows the command and exactly what it prints.
-TEST(ManPage, ExampleIsWhatTheProgramPrints)
+TEST_F(ManPage, ExampleIsWhatTheProgramPrints)
 {
-    const auto& lines = page().section("EXAMPLES");
     std::string command;
     std::string printed;
-    bool in_example = false;
-    for (const auto& line : lines) {
-        if (line == ".EX") {
-            in_example = true;
-        } else if (line == ".EE") {
-            in_example = false;
-        } else if (in_example && command.empty()) {
-            command = shown(line);
-        } else if (in_example) {
-            printed += shown(line) + "\n";
+    for (const auto& line : man().section("EXAMPLES")) {
+        const std::string shown = line.substr(indent(line));
+        if (shown.empty()) {
+            continue;
+        }
+        if (command.empty()) {
+            command = shown;
+        } else {
+            printed += shown + "\n";
         }
     }
     EXPECT_EQ(command, "$ complex-demo");
@@ -331,24 +444,13 @@ TEST(ManPage, ExampleIsWhatTheProgramPrints)
 // The README's account of using the program says what the page says: the
 // same exit statuses for the same outcomes, and each error line on the same
 // stream in the same case. (Whitespace aside, as both wrap their lines.)
-TEST(ManPage, ReadmeSaysTheSame)
+TEST_F(ManPage, ReadmeSaysTheSame)
 {
-    const auto flat = [](const std::string& text) {
-        std::string result;
-        for (const char c : text) {
-            if (c == '\n' || c == ' ') {
-                if (!result.empty() && result.back() != ' ') {
-                    result += ' ';
-                }
-            } else {
-                result += c;
-            }
-        }
-        return result;
-    };
-    const std::string readme = flat(test::read_file(test_build::readme));
+    std::string readme = test::read_file(test_build::readme);
+    std::replace(readme.begin(), readme.end(), '\n', ' ');
+    readme = collapsed(readme);
 
-    for (const auto& entry : page().entries("EXIT STATUS")) {
+    for (const auto& entry : man().entries("EXIT STATUS")) {
         SCOPED_TRACE("status " + entry.tag);
         // "The three lines were ..." as "0 when the three lines were ...".
         std::string meaning = entry.body.substr(0, entry.body.find_last_of('.'));
@@ -356,9 +458,9 @@ TEST(ManPage, ReadmeSaysTheSame)
         EXPECT_NE(readme.find(entry.tag + " when " + meaning), std::string::npos) << meaning;
     }
 
-    for (const auto& entry : page().entries("DIAGNOSTICS")) {
+    for (const auto& entry : man().entries("DIAGNOSTICS")) {
         SCOPED_TRACE(entry.tag);
-        const auto item = readme.find("- `" + entry.tag);
+        const auto item = readme.find("- `" + entry.tag + "`");
         ASSERT_NE(item, std::string::npos) << "the README has no item for it";
         const std::string said = readme.substr(item, readme.find(" - ", item + 1) - item);
         const std::string stream =

@@ -7,18 +7,26 @@
 
 #include "failure_cases.hpp"
 #include "files.hpp"
+#include "output.hpp"
 #include "report.hpp"
 #include "test_build.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -113,6 +121,133 @@ TEST_P(RunReported, FormatsWhatTheRunGaveAndReportsItsFailure)
 
 INSTANTIATE_TEST_SUITE_P(Bodies, RunReported, testing::ValuesIn(run_cases()),
                          [](const auto& param) { return param.param.name; });
+
+// A result line of exactly `bytes` bytes, its line ending included, and the
+// value that makes it: the add format with parts of as many integer digits
+// as that takes. 5e(n-1) has n integer digits however it is rounded.
+struct Line {
+    demo::Complex value;
+    std::string text;
+};
+
+Line line_of(std::size_t bytes)
+{
+    const std::size_t fixed = std::size(demo::add_format) - 1 - 2 * std::strlen("%f") +
+                              2 * std::strlen(".000000") + demo::line_ending.size();
+    const std::size_t digits = bytes - fixed; // of both parts together
+    const std::size_t re_digits = std::min<std::size_t>(digits - 1, 308);
+    const auto with_digits = [](std::size_t n) {
+        return std::strtod(("5e" + std::to_string(n - 1)).c_str(), nullptr);
+    };
+    const demo::Complex value{with_digits(re_digits), with_digits(digits - re_digits)};
+    std::array<char, demo::Report::capacity> text{};
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-array-to-pointer-decay): printf reads the array
+    const int n = std::snprintf(text.data(), text.size(), demo::add_format, value.re, value.im);
+    return {value, std::string(text.data(), static_cast<std::size_t>(std::max(n, 0))) +
+                       std::string(demo::line_ending)};
+}
+
+// One call on a report: a result line of `line` bytes, or else the failure
+// line of `what` and `cause`, which must add exactly `shows` (written with
+// "\n" for the line ending).
+struct Step {
+    std::size_t line = 0;
+    bool refused = false; // the result line throws and leaves the text as it was
+    std::string what;
+    std::string cause;
+    std::string shows;
+};
+
+struct EdgeCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+Step result(std::size_t bytes)
+{
+    Step step;
+    step.line = bytes;
+    return step;
+}
+
+Step refused(std::size_t bytes)
+{
+    Step step = result(bytes);
+    step.refused = true;
+    return step;
+}
+
+Step failure(std::string what, std::string cause, std::string shows)
+{
+    Step step;
+    step.what = std::move(what);
+    step.cause = std::move(cause);
+    step.shows = std::move(shows);
+    return step;
+}
+
+std::vector<EdgeCase> edge_cases()
+{
+    constexpr std::size_t room = demo::Report::capacity - demo::Report::failure_room;
+    constexpr std::size_t first = 400; // two lines, this and the rest, fill the room
+    constexpr std::size_t usual = 27;  // as long as a result line of the fixed operands
+    const std::size_t ending = demo::line_ending.size();
+    const std::size_t error = std::strlen("Error: ");
+    // What a failure line after a full result room can show: the rest.
+    const std::string rest(demo::Report::failure_room - error - ending, 'w');
+    const std::string whole(demo::Report::capacity - error - ending, 'w');
+    return {
+        {"results_fill_their_room_exactly", {result(first), result(room - first)}},
+        {"one_byte_more_is_refused", {result(first), refused(room - first + 1)}},
+        {"failure_line_fills_what_results_left",
+         {result(first), result(room - first),
+          failure(std::string(2000, 'w'), "cause", "Error: " + rest + "\n")}},
+        {"result_after_a_failure_past_the_room",
+         {failure(std::string(room, 'w'), "", "Error: " + std::string(room, 'w') + "\n"),
+          refused(usual)}},
+        {"cause_longer_than_the_buffer",
+         {failure(
+             "write error", std::string(2000, 'c'),
+             "Error: write error: " +
+                 std::string(demo::Report::capacity - std::strlen("Error: write error: ") - ending,
+                             'c') +
+                 "\n")}},
+        {"failure_line_on_a_full_buffer",
+         {failure(std::string(2000, 'w'), "", "Error: " + whole + "\n"),
+          failure("disk on fire", "cause", ""), refused(usual)}},
+    };
+}
+
+class ReportEdges : public testing::TestWithParam<EdgeCase> {};
+
+// Result lines take the room before the failure line's, up to the last
+// byte and not one more; a failure line fits whatever came before it, and
+// ends its line; nothing passes the buffer.
+TEST_P(ReportEdges, HoldAtTheLastByte)
+{
+    demo::Report report;
+    std::string expected;
+    for (const Step& step : GetParam().steps) {
+        if (step.line == 0) {
+            report.failure(step.what, step.cause);
+            expected += as_written(step.shows);
+        } else {
+            const Line line = line_of(step.line);
+            ASSERT_EQ(line.text.size(), step.line) << "the test's line is not as long as meant";
+            if (step.refused) {
+                EXPECT_THROW(report.result<demo::add_format>(line.value), std::exception);
+            } else {
+                report.result<demo::add_format>(line.value);
+                expected += line.text;
+            }
+        }
+        ASSERT_EQ(report.text(), expected);
+    }
+    EXPECT_LE(report.text().size(), demo::Report::capacity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ReportEdges, testing::ValuesIn(edge_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Where a test's output goes.
 enum class Target {
