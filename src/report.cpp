@@ -64,7 +64,11 @@ void Report::failure(std::string_view what, std::string_view cause) noexcept
         append(": ", line_ending.size());
         append(cause, line_ending.size());
     }
-    append(line_ending, 0);
+    // The line ending goes in whole or not at all: half of "\r\n" ends no
+    // line. Only a buffer that an earlier failure line filled lacks room.
+    if (capacity - size_ >= line_ending.size()) {
+        append(line_ending, 0);
+    }
 }
 
 void Report::append(std::string_view part, std::size_t keep) noexcept

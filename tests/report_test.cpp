@@ -212,6 +212,10 @@ std::vector<EdgeCase> edge_cases()
                  std::string(demo::Report::capacity - std::strlen("Error: write error: ") - ending,
                              'c') +
                  "\n")}},
+        // A line ending that no longer fits whole is left out.
+        {"failure_line_with_one_byte_free",
+         {failure(whole.substr(1), "", "Error: " + whole.substr(1) + "\n"),
+          failure("disk on fire", "", ending == 1 ? "\n" : "")}},
         {"failure_line_on_a_full_buffer",
          {failure(std::string(2000, 'w'), "", "Error: " + whole + "\n"),
           failure("disk on fire", "cause", ""), refused(usual)}},
