@@ -6,6 +6,7 @@
 // and then refused, and writes that strace interrupts, empties or shortens.
 // POSIX only: a shell, prlimit and strace set the faults up.
 
+#include "case_names.hpp"
 #include "process.hpp"
 #include "test_build.hpp"
 
@@ -20,6 +21,7 @@ namespace {
 
 using test::expected_report;
 using test::Outcome;
+using test::PrintTo;
 using test::write_call;
 
 // The program and the emulator that runs it, as arguments after a shell

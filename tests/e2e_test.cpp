@@ -5,6 +5,7 @@
 // may give it. Every case checks the exact bytes of both streams and how the
 // run ended.
 
+#include "case_names.hpp"
 #include "process.hpp"
 #include "test_build.hpp"
 
@@ -20,6 +21,7 @@ namespace {
 using test::expected_report;
 using test::Launch;
 using test::Outcome;
+using test::PrintTo;
 using test::Stdout;
 using test::write_call;
 

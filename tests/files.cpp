@@ -5,11 +5,14 @@
 
 #include "test_build.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -41,6 +44,36 @@ const std::string& expected_report()
     static const std::string text = read_file(test_build::expected_output);
     return text;
 }
+
+namespace {
+
+// After each failure that shows the expected report (its first line, as
+// EXPECT_EQ and strace print it), says which file holds it, so that a change
+// to the program's output names the one file to bring up to date.
+class ExpectedReportNote final : public testing::EmptyTestEventListener {
+public:
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        if (!result.failed()) {
+            return;
+        }
+        const std::string& report = expected_report();
+        const std::string first_line = report.substr(0, report.find('\n'));
+        if (!first_line.empty() && std::string_view(result.message()).find(first_line) != std::string_view::npos) {
+            std::printf("  (The expected report above is %s. If the program's output changed on "
+                        "purpose, write its new output there.)\n",
+                        test_build::expected_output);
+        }
+    }
+};
+
+// Every test program that reads files gets the note; gtest owns it.
+const bool note_added = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ExpectedReportNote);
+    return true;
+}();
+
+} // namespace
 
 std::string contents(std::FILE* stream)
 {

@@ -5,6 +5,7 @@
 // the failure report driven by real exceptions thrown through the code the
 // entry point runs, and the delivery to descriptors the test reads back.
 
+#include "case_names.hpp"
 #include "failure_cases.hpp"
 #include "files.hpp"
 #include "report.hpp"
@@ -32,6 +33,7 @@
 namespace {
 
 using test::as_written;
+using test::PrintTo;
 using test::expected_report;
 
 // Formats the first line, then fails as memory running out really fails.
