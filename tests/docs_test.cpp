@@ -101,7 +101,9 @@ TEST(Docs, ReadmeExampleIsWhatARunPrints)
     const std::string example = readme.substr(body, readme.find("```", body) - body);
     const test::Outcome run = test::run_program({});
     ASSERT_EQ(run.exit_status, 0) << run;
-    EXPECT_EQ(example, run.out) << "README.md's example output must be what the program prints";
+    EXPECT_TRUE(example == run.out) << "README.md's example output, now:\n"
+                                    << example << "must be what the program prints:\n"
+                                    << run.out;
 }
 
 // Where the pages name the two operands, they are the program's.

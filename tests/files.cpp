@@ -47,19 +47,28 @@ const std::string& expected_report()
 
 namespace {
 
-// After each failure that shows the expected report (its first line, as
-// EXPECT_EQ and strace print it), says which file holds it, so that a change
-// to the program's output names the one file to bring up to date.
+// Whether `message` shows a line of the expected report inside a printed
+// string: followed by its newline escaped, once as EXPECT_EQ prints a string
+// and strace a write, or twice as EXPECT_EQ prints a string in a container.
+bool shows_expected_report(std::string_view message)
+{
+    for (const auto& line : read_lines(test_build::expected_output)) {
+        if (!line.empty() && (message.find(line + "\\n") != std::string_view::npos ||
+                              message.find(line + "\\\\n") != std::string_view::npos)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// After each failure that shows the expected report, says which file holds
+// it, so that a change to the program's output names the one file to bring
+// up to date.
 class ExpectedReportNote final : public testing::EmptyTestEventListener {
 public:
     void OnTestPartResult(const testing::TestPartResult& result) override
     {
-        if (!result.failed()) {
-            return;
-        }
-        const std::string& report = expected_report();
-        const std::string first_line = report.substr(0, report.find('\n'));
-        if (!first_line.empty() && std::string_view(result.message()).find(first_line) != std::string_view::npos) {
+        if (result.failed() && shows_expected_report(result.message())) {
             std::printf("  (The expected report above is %s. If the program's output changed on "
                         "purpose, write its new output there.)\n",
                         test_build::expected_output);

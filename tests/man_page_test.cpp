@@ -324,8 +324,9 @@ TEST(ManPage, ExampleIsWhatTheProgramPrints)
     }
     EXPECT_EQ(command, "$ complex-demo");
     const test::Outcome run = test::run_program({});
-    EXPECT_EQ(printed, run.out) << "the EXAMPLES section of docs/complex-demo.1.in must show what "
-                                   "the program prints";
+    EXPECT_TRUE(printed == run.out) << "the EXAMPLES section of docs/complex-demo.1.in, now:\n"
+                                    << printed << "must show what the program prints:\n"
+                                    << run.out;
     EXPECT_EQ(run.exit_status, 0) << run;
 }
 
