@@ -8,6 +8,8 @@ include(CheckCXXCompilerFlag)
 # the same bytes. Not in Debug builds: their debug information keeps the
 # absolute paths, so that a debugger finds the sources from any directory.
 function(complex_demo_reproducible target)
+    # What the toolchain takes is an answer, not news: the checks run quietly.
+    set(CMAKE_REQUIRED_QUIET ON)
     check_cxx_compiler_flag(-ffile-prefix-map=a=b COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
     if(NOT COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
         return()
