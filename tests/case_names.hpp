@@ -14,7 +14,10 @@
 namespace test {
 
 template <typename Case>
-    requires requires(const Case& row) { std::string_view(row.name); }
+requires requires(const Case& row)
+{
+    std::string_view(row.name);
+}
 void PrintTo(const Case& row, std::ostream* out)
 {
     *out << std::string_view(row.name);

@@ -46,7 +46,8 @@ std::string number(double value, const std::string& minus)
 {
     std::array<char, 32> text{};
     const int length = std::snprintf(text.data(), text.size(), "%.15g", std::fabs(value));
-    return (std::signbit(value) ? minus : "") + std::string(text.data(), static_cast<std::size_t>(length));
+    return (std::signbit(value) ? minus : "") +
+           std::string(text.data(), static_cast<std::size_t>(length));
 }
 
 // "a + bi" or "a − bi".
@@ -117,8 +118,7 @@ TEST(Docs, OperandsAreTheProgramsOwn)
         std::string says;
     };
     const std::vector<Page> pages = {
-        {"README.md", flat(test::read_file(test_build::readme)),
-         "*x* = " + x + " and *y* = " + y},
+        {"README.md", flat(test::read_file(test_build::readme)), "*x* = " + x + " and *y* = " + y},
         {"docs/complex-demo.1.in", man_page_text(), "x = " + x + " and y = " + y},
     };
     for (const auto& [file, text, says] : pages) {
@@ -147,9 +147,10 @@ TEST(Docs, DesignPageWorksOutTheProgramsResults)
             n(x.im * y.im) + ") + (" + n(x.im * y.re) + " + " + n(x.re * y.im) +
             ")i = " + complex_number(product, m) + " |",
         "\u221a" + n(squared_length(x)) + " \u00b7 \u221a" + n(squared_length(y)) + " = \u221a" +
-            n(squared_length(product)) + " \u2248 " + two_decimals(std::hypot(product.re, product.im)),
-        two_decimals(degrees(x)) + "\u00b0 + " + two_decimals(degrees(y)) + "\u00b0 = " +
-            two_decimals(degrees(product)) + "\u00b0",
+            n(squared_length(product)) + " \u2248 " +
+            two_decimals(std::hypot(product.re, product.im)),
+        two_decimals(degrees(x)) + "\u00b0 + " + two_decimals(degrees(y)) +
+            "\u00b0 = " + two_decimals(degrees(product)) + "\u00b0",
     };
     const std::string page = flat(test::read_file(test_build::design));
     for (const auto& line : says) {

@@ -33,8 +33,8 @@
 namespace {
 
 using test::as_written;
-using test::PrintTo;
 using test::expected_report;
+using test::PrintTo;
 
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
