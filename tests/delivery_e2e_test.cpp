@@ -21,7 +21,7 @@ namespace {
 
 using test::expected_report;
 using test::Outcome;
-using test::PrintTo;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 using test::write_call;
 
 // The program and the emulator that runs it, as arguments after a shell

@@ -27,7 +27,7 @@
 namespace {
 
 using demo::Attempt;
-using test::PrintTo;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 
 constexpr std::string_view text = "Add: C: 7.000000 10.000000\nSub: C: -3.000000 -4.000000\n";
 

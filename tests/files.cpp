@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -52,13 +53,11 @@ namespace {
 // and strace a write, or twice as EXPECT_EQ prints a string in a container.
 bool shows_expected_report(std::string_view message)
 {
-    for (const auto& line : read_lines(test_build::expected_output)) {
-        if (!line.empty() && (message.find(line + "\\n") != std::string_view::npos ||
-                              message.find(line + "\\\\n") != std::string_view::npos)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(
+        read_lines(test_build::expected_output), [message](const std::string& line) {
+            return !line.empty() && (message.find(line + "\\n") != std::string_view::npos ||
+                                     message.find(line + "\\\\n") != std::string_view::npos);
+        });
 }
 
 // After each failure that shows the expected report, says which file holds

@@ -34,7 +34,7 @@ namespace {
 
 using test::as_written;
 using test::expected_report;
-using test::PrintTo;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
