@@ -32,7 +32,7 @@ function(complex_demo_summary)
         string(APPEND skipped_lines "\n   skipped here: ${test}")
     endforeach()
     message(STATUS "${PROJECT_NAME} ${PROJECT_VERSION}: ${type} for ${CMAKE_SYSTEM_NAME} "
-        "${CMAKE_SYSTEM_PROCESSOR}, ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} "
-        "(${CMAKE_CXX_COMPILER})\n"
+        "${CMAKE_SYSTEM_PROCESSOR}\n"
+        "   compiler: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}, ${CMAKE_CXX_COMPILER}\n"
         "   options on: ${on}${skipped_lines}")
 endfunction()
