@@ -107,6 +107,20 @@ TEST(Docs, ReadmeExampleIsWhatARunPrints)
                                     << run.out;
 }
 
+// A newcomer meets the install line and the two commands before the
+// picture, which is tall enough to push them off the first screen.
+TEST(Docs, ReadmeCommandsComeBeforeThePicture)
+{
+    const std::string readme = test::read_file(test_build::readme);
+    const auto picture = readme.find("![");
+    for (const char* command : {"apt-get install ", "cmake --workflow --preset release",
+                                "cmake --workflow --preset test"}) {
+        const auto at = readme.find(command);
+        EXPECT_NE(at, std::string::npos) << "README.md has no " << command;
+        EXPECT_LT(at, picture) << "README.md must show " << command << " above its picture";
+    }
+}
+
 // Where the pages name the two operands, they are the program's.
 TEST(Docs, OperandsAreTheProgramsOwn)
 {
