@@ -41,7 +41,8 @@ std::string flat(const std::string& text)
     return result;
 }
 
-// A part as the pages write it: shortest decimal, with `minus` for its sign.
+// A part as the pages write it: up to 15 significant digits, no trailing
+// zeros, with `minus` for its sign.
 std::string number(double value, const std::string& minus)
 {
     std::array<char, 32> text{};
