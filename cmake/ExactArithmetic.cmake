@@ -22,6 +22,8 @@ include(CheckCXXSourceCompiles)
 #   range, and rounding it to binary64 afterwards is a second rounding. The
 #   program then needs a processor with SSE2.
 function(complex_demo_exact_arithmetic target)
+    # What the toolchain takes is an answer, not news: the checks run quietly.
+    set(CMAKE_REQUIRED_QUIET ON)
     if(MSVC)
         target_compile_options(${target} INTERFACE /fp:precise)
         return()

@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: MIT
 
 include(CheckCXXCompilerFlag)
-include(CheckLinkerFlag)
+include(LinkerFlags)
 
 # The compiler hardening the OpenSSF guide lists for GCC and Clang, for every
 # target of the project, when COMPLEX_DEMO_HARDENING asks for it (packagers
 # who bring their own flags turn it off). Each option is used only where the
 # toolchain takes it.
 function(complex_demo_hardening target)
+    # What the toolchain takes is an answer, not news: the checks run quietly.
+    set(CMAKE_REQUIRED_QUIET ON)
     if(NOT COMPLEX_DEMO_HARDENING OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         return()
     endif()
@@ -53,7 +55,7 @@ function(complex_demo_hardening target)
     endif()
     foreach(flag IN ITEMS noexecstack relro now)
         string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS_Z_${flag}" result)
-        check_linker_flag(CXX LINKER:-z,${flag} ${result})
+        complex_demo_check_linker_flag(LINKER:-z,${flag} ${result})
         if(${result})
             target_link_options(${target} INTERFACE LINKER:-z,${flag})
         endif()

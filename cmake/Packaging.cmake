@@ -15,8 +15,8 @@ set(CPACK_PACKAGE_VENDOR "the complex-demo authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sum, difference and product of two complex numbers")
 set(CPACK_PACKAGE_DESCRIPTION
     "A small command-line program that shows arithmetic on complex numbers.
-It takes two fixed operands, 2 + 3i and 5 + 7i, and prints their sum,
-difference and product, one line each, in printf's %f notation.
+It takes two fixed operands and prints their sum, difference and
+product, one line each, in printf's %f notation.
 It reads nothing and ignores its arguments, so every run prints the
 same three lines; a failure to deliver them is reported and gives exit
 status 1.")

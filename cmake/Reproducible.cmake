@@ -10,9 +10,12 @@ include(CheckLinkerFlag)
 # Not in Debug builds: their debug information keeps the absolute paths, so
 # that a debugger finds the sources from any directory.
 function(complex_demo_reproducible target)
+    # What the toolchain takes is an answer, not news: the checks run quietly.
+    set(CMAKE_REQUIRED_QUIET ON)
     # GNU ld writes the time of the link into a PE header unless told not to.
     if(WIN32)
-        check_linker_flag(CXX LINKER:--no-insert-timestamp COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
+        complex_demo_check_linker_flag(LINKER:--no-insert-timestamp
+            COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
         if(COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
             target_link_options(${target} INTERFACE LINKER:--no-insert-timestamp)
         endif()

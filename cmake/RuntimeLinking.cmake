@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-include(CheckLinkerFlag)
+include(LinkerFlags)
 
 # How the program links its runtime. Linking the C++ runtime statically keeps
 # a run as cheap as a plain C program: the shared libstdc++ costs more to load
@@ -29,7 +29,7 @@ function(complex_demo_runtime_linking target)
         if(COMPLEX_DEMO_SANITIZE)
             message(FATAL_ERROR "COMPLEX_DEMO_STATIC and COMPLEX_DEMO_SANITIZE exclude each other")
         endif()
-        check_linker_flag(CXX -static-pie COMPLEX_DEMO_HAS_STATIC_PIE)
+        complex_demo_check_linker_flag(-static-pie COMPLEX_DEMO_HAS_STATIC_PIE)
         if(NOT COMPLEX_DEMO_HAS_STATIC_PIE)
             message(FATAL_ERROR "COMPLEX_DEMO_STATIC needs a toolchain that links -static-pie")
         endif()
@@ -44,19 +44,19 @@ function(complex_demo_runtime_linking target)
     endif()
     foreach(flag IN ITEMS -static-libstdc++ -static-libgcc)
         string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS${flag}" result)
-        check_linker_flag(CXX ${flag} ${result})
+        complex_demo_check_linker_flag(${flag} ${result})
         if(${result})
             target_link_options(${target} PRIVATE ${flag})
         endif()
     endforeach()
     # --as-needed drops libm, which clang++ would otherwise load for nothing.
-    check_linker_flag(CXX LINKER:--as-needed COMPLEX_DEMO_HAS_AS_NEEDED)
+    complex_demo_check_linker_flag(LINKER:--as-needed COMPLEX_DEMO_HAS_AS_NEEDED)
     if(COMPLEX_DEMO_HAS_AS_NEEDED)
         target_link_options(${target} PRIVATE LINKER:--as-needed)
     endif()
     # Packed relative relocations make the loader's start-up work smaller
     # where the linker and C library support them.
-    check_linker_flag(CXX LINKER:-z,pack-relative-relocs COMPLEX_DEMO_HAS_RELR)
+    complex_demo_check_linker_flag(LINKER:-z,pack-relative-relocs COMPLEX_DEMO_HAS_RELR)
     if(COMPLEX_DEMO_HAS_RELR)
         target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
     endif()

@@ -7,6 +7,7 @@ include(CheckCXXCompilerFlag)
 # spelling, and strict conformance. CI adds CMAKE_COMPILE_WARNING_AS_ERROR;
 # users are not forced to.
 function(complex_demo_warnings target)
+    set(CMAKE_REQUIRED_QUIET ON)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} INTERFACE
             -Wall -Wextra -Wpedantic

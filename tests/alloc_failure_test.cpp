@@ -31,6 +31,12 @@ const char* name(Mode mode)
     return mode == Mode::once ? "once" : "persistent";
 }
 
+// The mode by its name in a failure's "GetParam() = ...".
+void PrintTo(Mode mode, std::ostream* out)
+{
+    *out << name(mode);
+}
+
 // The lines the shim logs when it is loaded into a process whose calls to
 // malloc reach it, and around the program's main.
 const std::string shim_in_front = "shim loaded: malloc reaches it";
@@ -160,7 +166,8 @@ TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
         EXPECT_TRUE(complete || reported) << "N=" << after << ": " << outcome;
         EXPECT_EQ(outcome.err, "") << "N=" << after;
         if (failure.empty()) {
-            EXPECT_TRUE(complete) << "a run without failures must complete: " << outcome;
+            EXPECT_TRUE(complete) << "a run without failures must complete, with the report in "
+                                  << test_build::expected_output << ": " << outcome;
             // A runtime that allocates nothing (libc++ does not, here) leaves
             // nothing to fail: the first run shows it, and must complete.
             if (after == 0 && run.allocations.empty()) {

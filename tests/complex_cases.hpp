@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "case_names.hpp"
 #include "complex.hpp"
 
 #include <array>
@@ -32,8 +33,8 @@ inline constexpr double huge = 1e200;
 // clang-format off
 inline constexpr std::array arithmetic_cases = {
     //             name                       x               y               sum              difference       product
-    ArithmeticCase{"fixed_operands",          {2.0, 3.0},     {5.0, 7.0},     {7.0, 10.0},     {-3.0, -4.0},    {-11.0, 29.0}},
-    ArithmeticCase{"operands_swapped",        {5.0, 7.0},     {2.0, 3.0},     {7.0, 10.0},     {3.0, 4.0},      {-11.0, 29.0}},
+    ArithmeticCase{"small_integers",          {2.0, 3.0},     {5.0, 7.0},     {7.0, 10.0},     {-3.0, -4.0},    {-11.0, 29.0}},
+    ArithmeticCase{"small_integers_swapped",  {5.0, 7.0},     {2.0, 3.0},     {7.0, 10.0},     {3.0, 4.0},      {-11.0, 29.0}},
     ArithmeticCase{"real_only",               {3.0, 0.0},     {-4.0, 0.0},    {-1.0, 0.0},     {7.0, 0.0},      {-12.0, 0.0}},
     ArithmeticCase{"times_i",                 {2.0, 3.0},     {0.0, 1.0},     {2.0, 4.0},      {2.0, 2.0},      {-3.0, 2.0}},
     ArithmeticCase{"signed_zeros",            {-0.0, -0.0},   {-0.0, 0.0},    {-0.0, 0.0},     {0.0, -0.0},     {0.0, 0.0}},

@@ -6,6 +6,7 @@
 // and then refused, and writes that strace interrupts, empties or shortens.
 // POSIX only: a shell, prlimit and strace set the faults up.
 
+#include "case_names.hpp"
 #include "process.hpp"
 #include "test_build.hpp"
 
@@ -21,6 +22,7 @@ namespace {
 
 using test::expected_report;
 using test::Outcome;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 using test::write_call;
 
 // The program and the emulator that runs it, as arguments after a shell

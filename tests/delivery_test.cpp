@@ -5,6 +5,7 @@
 // way a single write can end, in turn. And on Windows, how the causes of
 // Windows' own errors are named.
 
+#include "case_names.hpp"
 #include "output.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 namespace {
 
 using demo::Attempt;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 
 constexpr std::string_view text = "Add: C: 7.000000 10.000000\nSub: C: -3.000000 -4.000000\n";
 

@@ -5,6 +5,7 @@
 // may give it. Every case checks the exact bytes of both streams and how the
 // run ended.
 
+#include "case_names.hpp"
 #include "process.hpp"
 #include "test_build.hpp"
 
@@ -21,6 +22,7 @@ namespace {
 using test::expected_report;
 using test::Launch;
 using test::Outcome;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 using test::Stdout;
 using test::write_call;
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "case_names.hpp"
 #include "report.hpp"
 
 #include <new>

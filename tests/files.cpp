@@ -5,11 +5,15 @@
 
 #include "test_build.hpp"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -41,6 +45,43 @@ const std::string& expected_report()
     static const std::string text = read_file(test_build::expected_output);
     return text;
 }
+
+namespace {
+
+// Whether `message` shows a line of the expected report inside a printed
+// string: followed by its newline escaped, once as EXPECT_EQ prints a string
+// and strace a write, or twice as EXPECT_EQ prints a string in a container.
+bool shows_expected_report(std::string_view message)
+{
+    return std::ranges::any_of(
+        read_lines(test_build::expected_output), [message](const std::string& line) {
+            return !line.empty() && (message.find(line + "\\n") != std::string_view::npos ||
+                                     message.find(line + "\\\\n") != std::string_view::npos);
+        });
+}
+
+// After each failure that shows the expected report, says which file holds
+// it, so that a change to the program's output names the one file to bring
+// up to date.
+class ExpectedReportNote final : public testing::EmptyTestEventListener {
+public:
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        if (result.failed() && shows_expected_report(result.message())) {
+            std::printf("  (The expected report above is %s. If the program's output changed on "
+                        "purpose, write its new output there.)\n",
+                        test_build::expected_output);
+        }
+    }
+};
+
+// Every test program that reads files gets the note; gtest owns it.
+const bool note_added = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ExpectedReportNote);
+    return true;
+}();
+
+} // namespace
 
 std::string contents(std::FILE* stream)
 {

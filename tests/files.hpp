@@ -18,7 +18,9 @@ namespace test {
 // The lines of a file, each without its newline.
 [[nodiscard]] std::vector<std::string> read_lines(const std::string& path);
 
-// The report a complete run writes, as committed in expected_output.txt.
+// The report a complete run writes, as committed in tests/expected_output.txt,
+// the one copy of it the tests compare with. A failure that shows it is
+// followed by a note naming that file.
 [[nodiscard]] const std::string& expected_report();
 
 // Everything written to a stream so far, read back from its start.

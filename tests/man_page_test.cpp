@@ -307,7 +307,8 @@ TEST_F(ManPage, ExitStatusesAreThoseOfRealRuns)
         ASSERT_TRUE(run.exit_status.has_value()) << run;
         EXPECT_TRUE(documented.contains(*run.exit_status))
             << "status " << *run.exit_status << " is not in EXIT STATUS";
-        EXPECT_EQ(*run.exit_status == 0, run.out == expected_report()) << run;
+        EXPECT_EQ(*run.exit_status == 0, run.out == expected_report())
+            << run << "\nthe expected report is " << test_build::expected_output;
         seen.insert(*run.exit_status);
     }
     EXPECT_EQ(seen, documented);
@@ -397,13 +398,13 @@ TEST_F(ManPage, FailureReportIsAsDescribed)
     const std::vector<Failure> failures = {
         {"memory gone",
          [](demo::Report& out) {
-             out.result<demo::add_format>({7.0, 10.0});
+             out.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
              throw std::bad_alloc();
          },
          entry.tag + "\n"},
         {"another failure",
          [](demo::Report& out) {
-             out.result<demo::add_format>({7.0, 10.0});
+             out.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
              throw std::runtime_error("disk on fire");
          },
          "Error: disk on fire\n"},
@@ -435,9 +436,10 @@ TEST_F(ManPage, ExampleIsWhatTheProgramPrints)
         }
     }
     EXPECT_EQ(command, "$ complex-demo");
-    EXPECT_EQ(printed, expected_report());
     const test::Outcome run = test::run_program({});
-    EXPECT_EQ(run.out, printed) << run;
+    EXPECT_TRUE(printed == run.out) << "the EXAMPLES section of docs/complex-demo.1.in, now:\n"
+                                    << printed << "must show what the program prints:\n"
+                                    << run.out;
     EXPECT_EQ(run.exit_status, 0) << run;
 }
 

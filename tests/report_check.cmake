@@ -4,7 +4,8 @@
 # The report end to end as a script sees it, where the POSIX runner cannot
 # be built: standard output in a file holds exactly the expected report with
 # the platform's line ending (LINE_ENDING: LF or CRLF), whatever the
-# arguments, nothing goes to standard error, and the exit status is 0.
+# arguments, nothing goes to standard error, and the exit status is 0. FIX,
+# when given, says what to change when it differs.
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -12,6 +13,7 @@ file(MAKE_DIRECTORY "${SCRATCH}")
 foreach(arguments IN ITEMS "" "--help|-v|3|4" "%s%s%n|%f %f|Add: C: %f %f")
     string(REPLACE "|" ";" arguments "${arguments}")
     check_run(COMMAND ${EMULATOR} "${PROGRAM}" ${arguments}
-        EXPECTED "${EXPECTED}" LINE_ENDING "${LINE_ENDING}" OUTPUT "${SCRATCH}/out.txt")
+        EXPECTED "${EXPECTED}" LINE_ENDING "${LINE_ENDING}" OUTPUT "${SCRATCH}/out.txt"
+        FIX "${FIX}")
 endforeach()
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -5,6 +5,7 @@
 // the failure report driven by real exceptions thrown through the code the
 // entry point runs, and the delivery to descriptors the test reads back.
 
+#include "case_names.hpp"
 #include "failure_cases.hpp"
 #include "files.hpp"
 #include "output.hpp"
@@ -41,6 +42,7 @@ namespace {
 
 using test::as_written;
 using test::expected_report;
+using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
