@@ -250,11 +250,13 @@ public:
     {
         Label label{{{std::move(text), colour}}, {}, label_size, bold, std::move(names)};
         const double width = text_width(label.text(), label_size, bold);
+        // Sixteen directions, the preferred one first, then turning from
+        // it either way.
         std::vector<double> turns{0};
-        for (int k = 1; k <= 4; ++k) {
-            turns.push_back(45.0 * k);
-            if (k < 4) {
-                turns.push_back(-45.0 * k);
+        for (int k = 1; k <= 8; ++k) {
+            turns.push_back(22.5 * k);
+            if (k < 8) {
+                turns.push_back(-22.5 * k);
             }
         }
         // Of the clear places, the one nearest the preferred: the middle
@@ -271,7 +273,7 @@ public:
                                            direction.y * (from + gaps.at(g) + label_size / 2)};
                     const Box box{centre.x - width / 2, centre.y - label_size / 2, width,
                                   label_size};
-                    const double cost = static_cast<double>(g + a) + 1.5 * static_cast<double>(t);
+                    const double cost = static_cast<double>(g + a) + 0.75 * static_cast<double>(t);
                     if (g + a + t == 0) {
                         label.box = box;
                     }
@@ -334,7 +336,7 @@ private:
 std::vector<Point> along(const Panel& panel, const Line& line)
 {
     std::vector<Point> points;
-    for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9}) {
+    for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9, 1.0}) {
         points.push_back(panel.to_page({line.from.x + (line.to.x - line.from.x) * t,
                                         line.from.y + (line.to.y - line.from.y) * t}));
     }
