@@ -227,7 +227,8 @@ std::vector<Point> arc_points(const picture::Panel& panel, const picture::Arc& a
     constexpr int pieces = 90;
     for (int i = 0; i <= pieces; ++i) {
         const double a = arc.from + (arc.to - arc.from) * i / pieces;
-        points.push_back(panel.to_page({arc.radius * std::cos(a), arc.radius * std::sin(a)}));
+        points.push_back(
+            picture::to_page(panel, {arc.radius * std::cos(a), arc.radius * std::sin(a)}));
     }
     return points;
 }
@@ -236,13 +237,13 @@ std::vector<Stroke> strokes_of(const picture::Panel& panel)
 {
     std::vector<Stroke> strokes;
     const auto& g = panel.grid;
-    strokes.push_back(
-        {panel.id + " real axis", panel.to_page({g.re_min, 0}), panel.to_page({g.re_max, 0}), 1});
-    strokes.push_back({panel.id + " imaginary axis", panel.to_page({0, g.im_min}),
-                       panel.to_page({0, g.im_max}), 1});
+    strokes.push_back({panel.id + " real axis", picture::to_page(panel, {g.re_min, 0}),
+                       picture::to_page(panel, {g.re_max, 0}), 1});
+    strokes.push_back({panel.id + " imaginary axis", picture::to_page(panel, {0, g.im_min}),
+                       picture::to_page(panel, {0, g.im_max}), 1});
     for (const auto& line : panel.lines) {
-        const Point from = panel.to_page(line.from);
-        const Point to = panel.to_page(line.to);
+        const Point from = picture::to_page(panel, line.from);
+        const Point to = picture::to_page(panel, line.to);
         strokes.push_back({line.id, from, to, line.width / 2});
         if (line.head > 0) {
             // The head: a triangle as long as `head` and half as wide, its
@@ -268,12 +269,14 @@ std::vector<Stroke> strokes_of(const picture::Panel& panel)
         }
     }
     for (const auto& dot : panel.dots) {
-        strokes.push_back({dot.id, panel.to_page(dot.at), panel.to_page(dot.at), dot.radius});
+        strokes.push_back(
+            {dot.id, picture::to_page(panel, dot.at), picture::to_page(panel, dot.at), dot.radius});
     }
     return strokes;
 }
 
 // Where the first difference between two texts is, line by line.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 std::string first_difference(const std::string& want, const std::string& have)
 {
     std::istringstream a(want);
@@ -287,8 +290,10 @@ std::string first_difference(const std::string& want, const std::string& have)
             return "";
         }
         if (!more_a || !more_b || line_a != line_b) {
-            return "first difference at line " + std::to_string(n) + ":\n  drawn:     " + line_a +
-                   "\n  committed: " + line_b;
+            std::string where = "first difference at line " + std::to_string(n);
+            where += ":\n  drawn:     " + line_a;
+            where += "\n  committed: " + line_b;
+            return where;
         }
     }
 }
@@ -437,13 +442,14 @@ TEST(Picture, LabelsSayTheReportsValues)
     // Each once, and nothing else.
     std::vector<Said> labels;
     for (const auto& label : drawn().labels) {
-        labels.push_back({label.names, label.text()});
+        labels.push_back({label.names, picture::text_of(label)});
     }
-    for (const auto& [names, text] : expected) {
+    for (const Said& want : expected) {
         const auto said = std::ranges::find_if(
-            labels, [&](const Said& l) { return l.names == names && l.text == text; });
+            labels, [&](const Said& l) { return l.names == want.names && l.text == want.text; });
         if (said == labels.end()) {
-            ADD_FAILURE() << "no label " << text << (names.empty() ? "" : " beside " + names);
+            ADD_FAILURE() << "no label " << want.text
+                          << (want.names.empty() ? "" : " beside " + want.names);
         } else {
             labels.erase(said);
         }
@@ -468,11 +474,12 @@ TEST(Picture, LabelsAreBesideTheirElementsAndClearAtTheShownWidth)
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto& label = labels[i];
         const Box& box = label.box;
-        SCOPED_TRACE(label.text());
+        SCOPED_TRACE(picture::text_of(label));
         EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.left + box.width <= picture.width &&
                     box.top + box.height <= picture.height)
             << "off the page";
-        EXPECT_NEAR(box.width, picture::text_width(label.text(), label.size, label.bold), 1e-9);
+        EXPECT_NEAR(box.width, picture::text_width(picture::text_of(label), label.size, label.bold),
+                    1e-9);
         for (const auto& stroke : strokes) {
             EXPECT_GE((distance(stroke.from, stroke.to, box) - stroke.reach) * shown,
                       clearance_shown)
@@ -483,7 +490,7 @@ TEST(Picture, LabelsAreBesideTheirElementsAndClearAtTheShownWidth)
             const double apart =
                 std::max({b.left - box.left - box.width, box.left - b.left - b.width,
                           b.top - box.top - box.height, box.top - b.top - b.height});
-            EXPECT_GE(apart * shown, clearance_shown) << "over " << labels[k].text();
+            EXPECT_GE(apart * shown, clearance_shown) << "over " << picture::text_of(labels[k]);
         }
         if (label.names.empty()) {
             continue;
@@ -492,10 +499,11 @@ TEST(Picture, LabelsAreBesideTheirElementsAndClearAtTheShownWidth)
         ASSERT_NE(found.panel, nullptr) << "names nothing drawn: " << label.names;
         double nearest = 0;
         if (found.dot != nullptr) {
-            nearest = distance(found.panel->to_page(found.dot->at), box) - found.dot->radius;
+            nearest =
+                distance(picture::to_page(*found.panel, found.dot->at), box) - found.dot->radius;
         } else if (found.line != nullptr) {
-            nearest = distance(found.panel->to_page(found.line->from),
-                               found.panel->to_page(found.line->to), box);
+            nearest = distance(picture::to_page(*found.panel, found.line->from),
+                               picture::to_page(*found.panel, found.line->to), box);
         } else {
             const auto points = arc_points(*found.panel, *found.arc);
             nearest = distance(points.front(), box);
@@ -540,8 +548,8 @@ TEST(Picture, GridsCoverWhatTheirPanelsDraw)
             EXPECT_TRUE(p.x > g.re_min && p.x < g.re_max && p.y > g.im_min && p.y < g.im_max)
                 << what << " at (" << p.x << ", " << p.y << ") is off the grid";
         }
-        const Point top_left = panel.to_page({g.re_min, g.im_max});
-        const Point bottom_right = panel.to_page({g.re_max, g.im_min});
+        const Point top_left = picture::to_page(panel, {g.re_min, g.im_max});
+        const Point bottom_right = picture::to_page(panel, {g.re_max, g.im_min});
         const Box grid{top_left.x, top_left.y, bottom_right.x - top_left.x,
                        bottom_right.y - top_left.y};
         EXPECT_TRUE(grid.left >= 0 && grid.top >= 0 && grid.left + grid.width <= picture.width &&

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 
 // Numbers as the picture writes them, the same in every locale.
@@ -14,7 +15,7 @@ namespace picture {
 
 // `value` rounded to `decimals` places and written in as few digits as that
 // needs: "2", "-12.5", "2.496"; never "-0".
-[[nodiscard]] inline std::string number(double value, int decimals)
+template <int decimals> [[nodiscard]] std::string number(double value)
 {
     const double places = std::pow(10.0, decimals);
     double rounded = std::round(value * places) / places;
@@ -22,15 +23,15 @@ namespace picture {
         rounded = 0;
     }
     std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), rounded);
+    const auto written = std::to_chars(text.data(), std::to_address(text.end()), rounded);
     return {text.data(), written.ptr};
 }
 
 // `value` with exactly `decimals` places: "56.31".
-[[nodiscard]] inline std::string fixed(double value, int decimals)
+template <int decimals> [[nodiscard]] std::string fixed(double value)
 {
     std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
+    const auto written = std::to_chars(text.data(), std::to_address(text.end()), value,
                                        std::chars_format::fixed, decimals);
     return {text.data(), written.ptr};
 }

@@ -35,6 +35,7 @@ std::string read(const std::string& path)
     return text.str();
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 void write(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -16,10 +16,10 @@
 
 namespace picture {
 
-std::string Label::text() const
+std::string text_of(const Label& label)
 {
     std::string whole;
-    for (const Span& span : spans) {
+    for (const Span& span : label.spans) {
         whole += span.text;
     }
     return whole;
@@ -71,21 +71,21 @@ constexpr char unbroken = '\x1f';
 // A number as a reader writes it: a true minus sign, no trailing zeros.
 std::string signed_text(double value)
 {
-    const std::string magnitude = number(std::abs(value), 6);
+    const std::string magnitude = number<6>(std::abs(value));
     return value < 0 ? std::string(minus) + magnitude : magnitude;
 }
 
 // The same with its sign always shown: "+5", "−7".
 std::string step_text(double value)
 {
-    return (value < 0 ? std::string(minus) : std::string("+")) + number(std::abs(value), 6);
+    return (value < 0 ? std::string(minus) : std::string("+")) + number<6>(std::abs(value));
 }
 
 // "7 + 10i", "−3 − 4i", with `space` between the words.
 std::string complex_text(demo::Complex value, char space = ' ')
 {
     const std::string sign = value.im < 0 ? std::string(minus) : std::string("+");
-    return signed_text(value.re) + space + sign + space + number(std::abs(value.im), 6) + "i";
+    return signed_text(value.re) + space + sign + space + number<6>(std::abs(value.im)) + "i";
 }
 
 double argument(demo::Complex value)
@@ -96,7 +96,7 @@ double argument(demo::Complex value)
 // An angle in degrees to two places: "56.31°".
 std::string degrees_text(double radians)
 {
-    const std::string text = fixed(std::abs(radians) * 180 / std::numbers::pi, 2) + "\u00b0";
+    const std::string text = fixed<2>(std::abs(radians) * 180 / std::numbers::pi) + "\u00b0";
     return radians < 0 ? std::string(minus) + text : text;
 }
 
@@ -107,9 +107,9 @@ std::string length_text(demo::Complex value)
     const double square = value.re * value.re + value.im * value.im;
     constexpr double exact_integers = 9007199254740992.0; // 2^53
     if (square == std::round(square) && square < exact_integers) {
-        return "\u221a" + number(square, 0);
+        return "\u221a" + number<0>(square);
     }
-    return fixed(std::sqrt(square), 2);
+    return fixed<2>(std::sqrt(square));
 }
 
 // A grid step of 1, 2 or 5 times a power of ten, no smaller than `least`.
@@ -191,7 +191,7 @@ class Layout {
 public:
     void avoid(const Panel& panel)
     {
-        const auto page = [&](Point p) { return panel.to_page(p); };
+        const auto page = [&](Point p) { return to_page(panel, p); };
         const Grid& g = panel.grid;
         strokes_.push_back({page({g.re_min, 0}), page({g.re_max, 0}), axis_width / 2});
         strokes_.push_back({page({0, g.im_min}), page({0, g.im_max}), axis_width / 2});
@@ -236,7 +236,7 @@ public:
     void put(std::vector<Span> spans, Point start, double size, bool bold)
     {
         Label label{std::move(spans), {}, size, bold, {}};
-        label.box = {start.x, start.y - text_ascent * size, text_width(label.text(), size, bold),
+        label.box = {start.x, start.y - text_ascent * size, text_width(text_of(label), size, bold),
                      size};
         labels_.push_back(std::move(label));
     }
@@ -249,7 +249,7 @@ public:
                const std::vector<Point>& anchors, double toward, Box region, double from = 0)
     {
         Label label{{{std::move(text), colour}}, {}, label_size, bold, std::move(names)};
-        const double width = text_width(label.text(), label_size, bold);
+        const double width = text_width(text_of(label), label_size, bold);
         // Sixteen directions, the preferred one first, then turning from
         // it either way.
         std::vector<double> turns{0};
@@ -337,8 +337,8 @@ std::vector<Point> along(const Panel& panel, const Line& line)
 {
     std::vector<Point> points;
     for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9, 1.0}) {
-        points.push_back(panel.to_page({line.from.x + (line.to.x - line.from.x) * t,
-                                        line.from.y + (line.to.y - line.from.y) * t}));
+        points.push_back(to_page(panel, {line.from.x + (line.to.x - line.from.x) * t,
+                                         line.from.y + (line.to.y - line.from.y) * t}));
     }
     return points;
 }
@@ -350,7 +350,7 @@ std::vector<Point> along(const Panel& panel, const Arc& arc)
     for (const double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9, 0.0, 1.0}) {
         const double angle = arc.from + (arc.to - arc.from) * t;
         points.push_back(
-            panel.to_page({arc.radius * std::cos(angle), arc.radius * std::sin(angle)}));
+            to_page(panel, {arc.radius * std::cos(angle), arc.radius * std::sin(angle)}));
     }
     return points;
 }
@@ -358,8 +358,8 @@ std::vector<Point> along(const Panel& panel, const Arc& arc)
 // The page direction, in degrees, of a line, and of the way out of an arc.
 double heading(const Panel& panel, const Line& line)
 {
-    const Point from = panel.to_page(line.from);
-    const Point to = panel.to_page(line.to);
+    const Point from = to_page(panel, line.from);
+    const Point to = to_page(panel, line.to);
     return std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
 }
 
@@ -414,7 +414,7 @@ Panel parts_panel(const Parts& parts, demo::Complex x, Layout& layout)
                      heading(panel, line) + side, region);
     };
     const auto at_dot = [&](const Dot& dot, std::string text, double toward) {
-        layout.place(std::move(text), dot.colour, true, dot.id, {panel.to_page(dot.at)}, toward,
+        layout.place(std::move(text), dot.colour, true, dot.id, {to_page(panel, dot.at)}, toward,
                      region, dot.radius);
     };
     // Each part's label on the side away from the arrows.
@@ -486,7 +486,7 @@ Panel product_panel(demo::Complex x, demo::Complex y, demo::Complex product, Lay
         const std::string text = dot.id == "product"     ? complex_text(product)
                                  : dot.id == "product-x" ? std::string("x")
                                                          : std::string("y");
-        layout.place(text, dot.colour, true, dot.id, {panel.to_page(dot.at)}, 0, region,
+        layout.place(text, dot.colour, true, dot.id, {to_page(panel, dot.at)}, 0, region,
                      dot.radius);
     }
     return panel;
@@ -511,7 +511,7 @@ void legend(demo::Complex x, demo::Complex y, demo::Complex product, Layout& lay
     line(626, {of_product("|xy| = |x| \u00b7 |y|")});
     line(652, {of_product(length_text(product) + " = "), of_x(length_text(x)),
                of_product(" \u00b7 "), of_y(length_text(y))});
-    line(678, {of_product("\u2248 " + fixed(std::hypot(product.re, product.im), 2))});
+    line(678, {of_product("\u2248 " + fixed<2>(std::hypot(product.re, product.im)))});
     line(760, {of_product("angle")}, true);
     line(786, {of_product("arg xy = "), of_x("arg x"), of_product(" + "), of_y("arg y")});
     line(812, {of_product(degrees_text(argument(product)) + " = "), of_x(degrees_text(argument(x))),
@@ -521,8 +521,8 @@ void legend(demo::Complex x, demo::Complex y, demo::Complex product, Layout& lay
 // How far along each axis a step goes: "2 right", "7 down".
 std::string moves(demo::Complex step)
 {
-    return number(std::abs(step.re), 6) + (step.re < 0 ? " left, " : " right, ") +
-           number(std::abs(step.im), 6) + (step.im < 0 ? " down" : " up");
+    return number<6>(std::abs(step.re)) + (step.re < 0 ? " left, " : " right, ") +
+           number<6>(std::abs(step.im)) + (step.im < 0 ? " down" : " up");
 }
 
 std::string description(demo::Complex x, demo::Complex y, demo::Complex sum,

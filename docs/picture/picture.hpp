@@ -81,9 +81,10 @@ struct Label {
     double size = 0; // font size, pixels
     bool bold = false;
     std::string names;
-
-    [[nodiscard]] std::string text() const;
 };
+
+// The label's text, its runs one after the other.
+[[nodiscard]] std::string text_of(const Label& label);
 
 // Grid lines every `step` units across the rectangle they span.
 struct Grid {
@@ -103,13 +104,13 @@ struct Panel {
     std::vector<Line> lines;
     std::vector<Arc> arcs;
     std::vector<Dot> dots;
-
-    // Where a point of the plane is on the page.
-    [[nodiscard]] Point to_page(Point p) const noexcept
-    {
-        return {origin.x + p.x * scale, origin.y - p.y * scale};
-    }
 };
+
+// Where a point of the panel's plane is on the page.
+[[nodiscard]] constexpr Point to_page(const Panel& panel, Point p) noexcept
+{
+    return {panel.origin.x + p.x * panel.scale, panel.origin.y - p.y * panel.scale};
+}
 
 struct Picture {
     double width = 0;

@@ -51,12 +51,12 @@ std::string escaped(std::string_view text)
 // A plane coordinate, and a page one.
 std::string unit(double value)
 {
-    return number(value, 3);
+    return number<3>(value);
 }
 
 std::string pixel(double value)
 {
-    return number(value, 1);
+    return number<1>(value);
 }
 
 std::string marker_id(std::string_view colour)
@@ -68,12 +68,15 @@ void grid(std::string& out, const Panel& panel)
 {
     const Grid& g = panel.grid;
     std::string d;
-    const auto first = [](double low, double step) { return step * std::ceil(low / step); };
-    for (double re = first(g.re_min, g.step); re <= g.re_max; re += g.step) {
+    // Counted in whole steps, so that no rounding adds or loses a line.
+    const auto first = [&](double low) { return static_cast<long>(std::ceil(low / g.step)); };
+    for (long k = first(g.re_min); static_cast<double>(k) * g.step <= g.re_max; ++k) {
+        const double re = static_cast<double>(k) * g.step;
         d += 'M';
         d += unit(re) + "," + unit(g.im_min) + "V" + unit(g.im_max);
     }
-    for (double im = first(g.im_min, g.step); im <= g.im_max; im += g.step) {
+    for (long k = first(g.im_min); static_cast<double>(k) * g.step <= g.im_max; ++k) {
+        const double im = static_cast<double>(k) * g.step;
         d += 'M';
         d += unit(g.re_min) + "," + unit(im) + "H" + unit(g.re_max);
     }
@@ -87,7 +90,7 @@ void grid(std::string& out, const Panel& panel)
 void panel_body(std::string& out, const Panel& panel)
 {
     const double s = panel.scale;
-    out += "  <!-- " + panel.comment + " A grid line every " + number(panel.grid.step, 6) +
+    out += "  <!-- " + panel.comment + " A grid line every " + number<6>(panel.grid.step) +
            (panel.grid.step == 1 ? " unit" : " units") + ". -->\n";
     out += "  <g id=\"" + panel.id + "-panel\">\n";
     out += "    <g transform=\"translate(" + pixel(panel.origin.x) + " " + pixel(panel.origin.y) +
@@ -157,7 +160,7 @@ std::string svg(const Picture& picture)
                       "<!-- SPDX-License-Identifier: MIT -->\n"
                       "<!-- Drawn by docs/picture from the program's own values: the build's\n"
                       "     picture target draws it afresh. -->\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+    out += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + "\" height=\"" + height +
            "\" viewBox=\"0 0 " + width + " " + height +
            "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"18\">\n";
     out += "  <title>" + escaped(picture.title) + "</title>\n  <defs>\n";
