@@ -259,30 +259,39 @@ public:
                 turns.push_back(-22.5 * k);
             }
         }
-        // Of the clear places, the one nearest the preferred: the middle
-        // anchor, the preferred direction, a small gap, each a step from
-        // the next best counting alike (a turn a little more).
-        double best = -1;
+        // Of the clear places, the cheapest: each step out to a wider gap
+        // or on to a later anchor costs one, each turn of 22.5 degrees
+        // from the preferred direction three quarters. Tried cheapest
+        // first, in a fixed order, up to the first that is clear.
+        struct Place {
+            std::size_t gap;
+            std::size_t anchor;
+            std::size_t turn;
+            double cost;
+        };
+        std::vector<Place> places;
         for (std::size_t g = 0; g < gaps.size(); ++g) {
             for (std::size_t a = 0; a < anchors.size(); ++a) {
                 for (std::size_t t = 0; t < turns.size(); ++t) {
-                    const double angle = (toward + turns[t]) * std::numbers::pi / 180;
-                    const Point direction{std::cos(angle), std::sin(angle)};
-                    const Point centre{anchors[a].x + direction.x * (from + gaps.at(g) + width / 2),
-                                       anchors[a].y +
-                                           direction.y * (from + gaps.at(g) + label_size / 2)};
-                    const Box box{centre.x - width / 2, centre.y - label_size / 2, width,
-                                  label_size};
-                    const double cost = static_cast<double>(g + a) + 0.75 * static_cast<double>(t);
-                    if (g + a + t == 0) {
-                        label.box = box;
-                    }
-                    if ((best < 0 || cost < best) && clear(box, region)) {
-                        label.box = box;
-                        best = cost;
-                    }
+                    places.push_back(
+                        {g, a, t, static_cast<double>(g + a) + 0.75 * static_cast<double>(t)});
                 }
             }
+        }
+        std::ranges::stable_sort(places, {}, &Place::cost);
+        const auto box_at = [&](const Place& place) {
+            const double angle = (toward + turns[place.turn]) * std::numbers::pi / 180;
+            const double gap = from + gaps.at(place.gap);
+            const Point& anchor = anchors[place.anchor];
+            const Point centre{anchor.x + std::cos(angle) * (gap + width / 2),
+                               anchor.y + std::sin(angle) * (gap + label_size / 2)};
+            return Box{centre.x - width / 2, centre.y - label_size / 2, width, label_size};
+        };
+        label.box = box_at(places.front());
+        const auto clear_place = std::ranges::find_if(
+            places, [&](const Place& place) { return clear(box_at(place), region); });
+        if (clear_place != places.end()) {
+            label.box = box_at(*clear_place);
         }
         // Where nowhere is clear, the label stays at the preferred place,
         // for the tests to find.
