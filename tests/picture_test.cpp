@@ -445,8 +445,9 @@ TEST(Picture, LabelsSayTheReportsValues)
         labels.push_back({label.names, picture::text_of(label)});
     }
     for (const Said& want : expected) {
-        const auto said = std::ranges::find_if(
-            labels, [&](const Said& l) { return l.names == want.names && l.text == want.text; });
+        const auto said = std::find_if(labels.begin(), labels.end(), [&](const Said& l) {
+            return l.names == want.names && l.text == want.text;
+        });
         if (said == labels.end()) {
             ADD_FAILURE() << "no label " << want.text
                           << (want.names.empty() ? "" : " beside " + want.names);

@@ -278,7 +278,8 @@ public:
                 }
             }
         }
-        std::ranges::stable_sort(places, {}, &Place::cost);
+        std::stable_sort(places.begin(), places.end(),
+                         [](const Place& a, const Place& b) { return a.cost < b.cost; });
         const auto box_at = [&](const Place& place) {
             const double angle = (toward + turns[place.turn]) * std::numbers::pi / 180;
             const double gap = from + gaps.at(place.gap);
@@ -288,8 +289,9 @@ public:
             return Box{centre.x - width / 2, centre.y - label_size / 2, width, label_size};
         };
         label.box = box_at(places.front());
-        const auto clear_place = std::ranges::find_if(
-            places, [&](const Place& place) { return clear(box_at(place), region); });
+        const auto clear_place =
+            std::find_if(places.begin(), places.end(),
+                         [&](const Place& place) { return clear(box_at(place), region); });
         if (clear_place != places.end()) {
             label.box = box_at(*clear_place);
         }
@@ -328,7 +330,7 @@ private:
                 }
             }
         }
-        return std::ranges::all_of(labels_, [&](const Label& other) {
+        return std::all_of(labels_.begin(), labels_.end(), [&](const Label& other) {
             const Box& b = other.box;
             return box.left >= b.left + b.width + clearance ||
                    b.left >= box.left + box.width + clearance ||
@@ -379,7 +381,8 @@ double outward(const Arc& arc)
 
 const Line& line_named(const Panel& panel, std::string_view id)
 {
-    return *std::ranges::find(panel.lines, id, &Line::id);
+    return *std::find_if(panel.lines.begin(), panel.lines.end(),
+                         [&](const Line& line) { return line.id == id; });
 }
 
 // The sum or the difference: x's parts, then `second`'s, to `result`, drawn
@@ -539,7 +542,7 @@ std::string description(demo::Complex x, demo::Complex y, demo::Complex sum,
 {
     const auto value = [](demo::Complex v) { return complex_text(v, unbroken); };
     const auto joined = [](std::string text) {
-        std::ranges::replace(text, ' ', unbroken);
+        std::replace(text.begin(), text.end(), ' ', unbroken);
         return text;
     };
     return "Three panels of the complex plane. Sum: from the origin, x's parts (" + moves(x) +

@@ -167,7 +167,8 @@ std::string svg(const Picture& picture)
     std::vector<std::string_view> heads;
     for (const Panel& panel : picture.panels) {
         for (const Line& line : panel.lines) {
-            if (line.head > 0 && std::ranges::find(heads, line.colour) == heads.end()) {
+            if (line.head > 0 &&
+                std::find(heads.begin(), heads.end(), line.colour) == heads.end()) {
                 heads.push_back(line.colour);
             }
         }
@@ -203,8 +204,10 @@ std::string readme_image(const Picture& picture, std::string_view path)
     while (word < text.size()) {
         const std::size_t end = std::min(text.find(' ', word), text.size());
         const std::string piece = text.substr(word, end - word);
-        const auto characters = static_cast<std::size_t>(std::ranges::count_if(
-            piece, [](char c) { return (static_cast<unsigned char>(c) & 0xc0U) != 0x80U; }));
+        const auto characters =
+            static_cast<std::size_t>(std::count_if(piece.begin(), piece.end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xc0U) != 0x80U;
+            }));
         if (column > 0 && column + 1 + characters > columns) {
             out += '\n';
             column = 0;
@@ -216,7 +219,7 @@ std::string readme_image(const Picture& picture, std::string_view path)
         column += characters;
         word = end + 1;
     }
-    std::ranges::replace(out, '\x1f', ' ');
+    std::replace(out.begin(), out.end(), '\x1f', ' ');
     return out;
 }
 
