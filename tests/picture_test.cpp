@@ -5,7 +5,7 @@
 // the program's operands and results: the committed files are its output,
 // each point and line sits where the report's values put it, each label
 // says what the report's values make of its element and sits beside it,
-// and nothing is hidden under a label at the width the README shows.
+// and nothing is hidden under a label with the picture 400 pixels wide.
 
 #include "picture.hpp"
 #include "report.hpp"
@@ -35,8 +35,9 @@ using picture::Point;
 constexpr std::string_view regenerate =
     "draw it afresh with `cmake --build --preset test --target picture` and commit it";
 
-// The README shows the picture this many pixels wide, and at that width a
-// label keeps this far from everything else.
+// The picture must read when shown this many pixels wide, as on a narrow
+// page or a phone: at that width a label keeps this far from everything
+// else.
 constexpr double shown_width = 400;
 constexpr double clearance_shown = 1.5;
 // ... and no farther than this from the element it names.
@@ -461,8 +462,8 @@ TEST(Picture, LabelsSayTheReportsValues)
 }
 
 // Each label beside its element, clear of every other label and of all
-// that is drawn, on the page, at the width the README shows it.
-TEST(Picture, LabelsAreBesideTheirElementsAndClearAtTheShownWidth)
+// that is drawn, on the page, shown 400 pixels wide.
+TEST(Picture, LabelsAreBesideTheirElementsAndClearAt400PixelsWide)
 {
     const auto& picture = drawn();
     const double shown = shown_width / picture.width;
