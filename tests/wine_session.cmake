@@ -10,7 +10,8 @@
 #                 connects, and that program then fails ("recvmsg:
 #                 Connection reset by peer"). It outlives an interrupted
 #                 run by LINGER seconds.
-#   ACTION=stop   ends that server and Wine's own programs with it
+#   ACTION=stop   ends that server and Wine's own programs with it, and
+#                 fails if it had ended already
 #   EMULATOR (runs a Windows program), WINESERVER, PREFIX, and LOG, which
 #   takes what Wine says as it starts, out of the build's and the tests'
 #   output.
@@ -51,8 +52,14 @@ elseif(ACTION STREQUAL "start")
     # Wine's own services started once, before the tests start at once.
     run_logged(${EMULATOR} wineboot)
 elseif(ACTION STREQUAL "stop")
-    execute_process(COMMAND ${WINESERVER} -k ERROR_QUIET)
+    # The server must still be there after a pause longer than a server that
+    # ends when idle would stay: wineserver -k finds none to end otherwise.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 6)
+    execute_process(COMMAND ${WINESERVER} -k RESULT_VARIABLE status)
     run(${WINESERVER} -w)
+    if(status)
+        message(FATAL_ERROR "the session's server had ended before the tests did: ${status}")
+    endif()
 else()
     message(FATAL_ERROR "ACTION must be init, start or stop, not [${ACTION}]")
 endif()
