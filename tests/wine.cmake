@@ -37,7 +37,7 @@ add_custom_command(OUTPUT ${wine_prefix}/system.reg
 add_custom_target(wine_prefix ALL DEPENDS ${wine_prefix}/system.reg)
 
 add_test(NAME windows.wine_session_start COMMAND ${wine_session} -D ACTION=start
-    -D LOG=${CMAKE_CURRENT_BINARY_DIR}/wine-server.log -P ${wine_script})
+    -D LOG=${CMAKE_CURRENT_BINARY_DIR}/wine-session.log -P ${wine_script})
 add_test(NAME windows.wine_session_stop COMMAND ${wine_session} -D ACTION=stop -P ${wine_script})
 set_tests_properties(windows.wine_session_start PROPERTIES FIXTURES_SETUP wine_session)
 set_tests_properties(windows.wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session)
