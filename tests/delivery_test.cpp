@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -100,11 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Scripts, WriteAll, testing::ValuesIn(script_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 #ifdef _WIN32
-// Windows' errors as the error line names them, in the C library's words.
+// Windows' errors as the errno values whose words the error line gives. The
+// values, not the words, are compared: the C libraries word some of them
+// differently (ENOMEM is "Not enough space" in Windows' msvcrt, "Cannot
+// allocate memory" in Wine's).
 struct CauseCase {
     const char* name;
     unsigned long code;
-    const char* cause;
+    int cause;
 };
 
 class WindowsCause : public testing::TestWithParam<CauseCase> {};
@@ -112,23 +116,29 @@ class WindowsCause : public testing::TestWithParam<CauseCase> {};
 TEST_P(WindowsCause, NamesTheRealCause)
 {
     const CauseCase& c = GetParam();
+    const int cause = demo::errno_from_windows(c.code);
     // NOLINTNEXTLINE(concurrency-mt-unsafe): the test has one thread
-    EXPECT_STREQ(std::strerror(demo::errno_from_windows(c.code)), c.cause);
+    EXPECT_EQ(cause, c.cause) << "named \"" << std::strerror(cause) << '"';
 }
 
 std::vector<CauseCase> cause_cases()
 {
     return {
-        {"broken_pipe", ERROR_BROKEN_PIPE, "Broken pipe"},
-        {"pipe_being_closed", ERROR_NO_DATA, "Broken pipe"},
-        {"pipe_not_connected", ERROR_PIPE_NOT_CONNECTED, "Broken pipe"},
-        {"disk_full", ERROR_DISK_FULL, "No space left on device"},
-        {"handle_disk_full", ERROR_HANDLE_DISK_FULL, "No space left on device"},
-        {"write_fault", ERROR_WRITE_FAULT, "Input/output error"},
-        {"device_io_error", ERROR_IO_DEVICE, "Input/output error"},
-        {"connection_reset", ERROR_NETNAME_DELETED, "Input/output error"},
-        {"not_open_for_writing", ERROR_ACCESS_DENIED, "Bad file descriptor"},
-        {"invalid_handle", ERROR_INVALID_HANDLE, "Bad file descriptor"},
+        {"broken_pipe", ERROR_BROKEN_PIPE, EPIPE},
+        {"pipe_being_closed", ERROR_NO_DATA, EPIPE},
+        {"pipe_not_connected", ERROR_PIPE_NOT_CONNECTED, EPIPE},
+        {"disk_full", ERROR_DISK_FULL, ENOSPC},
+        {"handle_disk_full", ERROR_HANDLE_DISK_FULL, ENOSPC},
+        {"write_fault", ERROR_WRITE_FAULT, EIO},
+        {"device_io_error", ERROR_IO_DEVICE, EIO},
+        {"connection_reset", ERROR_NETNAME_DELETED, EIO},
+        {"not_open_for_writing", ERROR_ACCESS_DENIED, EBADF},
+        {"invalid_handle", ERROR_INVALID_HANDLE, EBADF},
+        {"not_enough_memory", ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+        {"out_of_memory", ERROR_OUTOFMEMORY, ENOMEM},
+        {"not_enough_quota", ERROR_NOT_ENOUGH_QUOTA, ENOMEM},
+        {"file_too_large", ERROR_FILE_TOO_LARGE, EFBIG},
+        {"lock_violation", ERROR_LOCK_VIOLATION, EACCES},
     };
 }
 
@@ -150,6 +160,78 @@ TEST(WindowsWrite, ToAPipeWithoutReaderIsABrokenPipe)
     EXPECT_EQ(attempt.error, EPIPE);
     EXPECT_EQ(demo::close_descriptor(descriptor), 0);
 }
+
+// A pipe that takes less than it is offered: one that does not wait, with a
+// small buffer, offered more than the buffer holds. The write says how much
+// it took, which is what the reader finds in the pipe (under Wine, nothing
+// at all, from a WriteFile that still succeeds).
+TEST(WindowsWrite, ToAPipeThatTakesLessSaysHowMuch)
+{
+    constexpr DWORD buffer = 4096;
+    const std::string name =
+        R"(\\.\pipe\complex-demo-short-write-)" + std::to_string(::GetCurrentProcessId());
+    void* const writer =
+        ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1,
+                           buffer, buffer, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    void* const reader = ::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
+    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(writer), _O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    const std::string offered(std::size_t{16} * buffer, 'x');
+    const Attempt attempt = demo::write_some(descriptor, offered);
+    DWORD arrived = 0;
+    ASSERT_NE(::PeekNamedPipe(reader, nullptr, 0, nullptr, &arrived, nullptr), FALSE);
+    ASSERT_LT(arrived, offered.size()) << "the pipe took everything: no short write to see";
+    EXPECT_EQ(attempt.error, 0);
+    EXPECT_EQ(attempt.written, arrived);
+    EXPECT_EQ(demo::close_descriptor(descriptor), 0);
+    ::CloseHandle(reader);
+}
+
+// Descriptors whose close fails: one no longer open, which the C library
+// refuses without a word in _doserrno, and one whose handle was closed
+// beneath it, which Windows refuses.
+struct FailedCloseCase {
+    const char* name;
+    int (*descriptor)(); // makes the descriptor, or returns -1
+};
+
+int closed_descriptor()
+{
+    const int descriptor = ::_open("NUL", _O_WRONLY);
+    return descriptor >= 0 && ::_close(descriptor) == 0 ? descriptor : -1;
+}
+
+int descriptor_without_handle()
+{
+    const int descriptor = ::_open("NUL", _O_WRONLY);
+    if (descriptor < 0) {
+        return -1;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+    auto* const handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+    return ::CloseHandle(handle) != FALSE ? descriptor : -1;
+}
+
+class FailedClose : public testing::TestWithParam<FailedCloseCase> {};
+
+// Either is a bad descriptor, whatever an earlier failure left behind.
+TEST_P(FailedClose, IsABadDescriptor)
+{
+    const int descriptor = GetParam().descriptor();
+    ASSERT_GE(descriptor, 0);
+    _doserrno = ERROR_HANDLE_DISK_FULL; // what an earlier failure left
+    EXPECT_EQ(demo::close_descriptor(descriptor), EBADF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, FailedClose,
+                         testing::Values(FailedCloseCase{"not_open", closed_descriptor},
+                                         FailedCloseCase{"handle_closed_beneath",
+                                                         descriptor_without_handle}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A full disk, where Wine can show one: its own path to Linux's /dev/full.
 TEST(WindowsWrite, ToAFullDeviceIsNoSpace)

@@ -1,0 +1,65 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# The Wine session the Windows tests run in, in the build's own prefix.
+#   ACTION=init   makes the prefix, and waits until its server has ended,
+#                 so that the tests never meet it ending
+#   ACTION=start  one server for the whole test run, which does not end
+#                 when it is idle: a server that ends by itself 3 seconds
+#                 after its last program may do so just as the next one
+#                 connects, and that program then fails ("recvmsg:
+#                 Connection reset by peer"). It outlives an interrupted
+#                 run by LINGER seconds.
+#   ACTION=stop   ends that server and Wine's own programs with it, and
+#                 fails if it had ended already
+#   EMULATOR (runs a Windows program), WINESERVER, PREFIX, and LOG, which
+#   takes what Wine says as it starts, out of the build's and the tests'
+#   output.
+set(ENV{WINEPREFIX} "${PREFIX}")
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
+    if(status)
+        message(FATAL_ERROR "${ARGN}: ${status}")
+    endif()
+endfunction()
+
+# A command that may leave programs in the background (the server, Wine's
+# services): with nothing of theirs to hold open, what they say goes to LOG.
+function(run_logged)
+    set(part "${LOG}.part")
+    execute_process(COMMAND ${ARGN} INPUT_FILE /dev/null OUTPUT_FILE "${part}" ERROR_FILE "${part}"
+        RESULT_VARIABLE status)
+    file(READ "${part}" said)
+    file(REMOVE "${part}")
+    file(APPEND "${LOG}" "${said}")
+    if(status)
+        message(FATAL_ERROR "${ARGN}: ${status}\n${said}")
+    endif()
+endfunction()
+
+if(ACTION STREQUAL "init")
+    file(REMOVE "${LOG}")
+    run_logged(${EMULATOR} wineboot --init)
+    run(${WINESERVER} -w)
+elseif(ACTION STREQUAL "start")
+    file(REMOVE "${LOG}")
+    # A server left by an earlier step (the listing of the tests) is idle,
+    # and would end by itself: it is ended now, and one that stays started.
+    execute_process(COMMAND ${WINESERVER} -k ERROR_QUIET)
+    run(${WINESERVER} -w)
+    run_logged(${WINESERVER} -p${LINGER})
+    # Wine's own services started once, before the tests start at once.
+    run_logged(${EMULATOR} wineboot)
+elseif(ACTION STREQUAL "stop")
+    # The server must still be there after a pause longer than a server that
+    # ends when idle would stay: wineserver -k finds none to end otherwise.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 6)
+    execute_process(COMMAND ${WINESERVER} -k RESULT_VARIABLE status)
+    run(${WINESERVER} -w)
+    if(status)
+        message(FATAL_ERROR "the session's server had ended before the tests did: ${status}")
+    endif()
+else()
+    message(FATAL_ERROR "ACTION must be init, start or stop, not [${ACTION}]")
+endif()
