@@ -265,6 +265,7 @@ def main():
     pending = list(rows)
     lock = threading.Lock()
     failures = []
+    broken = []
     workers = []
 
     def next_row(worker):
@@ -287,7 +288,7 @@ def main():
                 workers.append(worker)
         except (OSError, subprocess.CalledProcessError) as error:
             with lock:
-                failures.append(0)
+                broken.append(index)
                 print(f"  FAILED: worker {index}: no copy of the tree: {error}", flush=True)
             return
         while (row := next_row(worker)) is not None:
@@ -315,9 +316,10 @@ def main():
     finally:
         if arguments.keep is None:
             shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print("faults: not caught as their rows say: rows",
-              ", ".join(str(number) for number in sorted(failures)))
+    if failures or broken or pending:
+        print("faults: not caught as their rows say, or not run: rows",
+              ", ".join(str(number) for number in
+                        sorted(failures + [row["number"] for row in pending])))
         return 1
     print("faults: every row chosen is caught by its checks")
     return 0
