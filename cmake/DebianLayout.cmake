@@ -11,6 +11,13 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
 
+# dpkg-shlibdeps, which cpack runs next, reads the program with the objdump
+# of the architecture it is for, which DEB_HOST_ARCH names: this machine's
+# objdump misreads some others' (mips64el's relocations).
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+endif()
+
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(doc "${root}/${CPACK_COMPLEX_DEMO_DOCDIR}")
 set(man "${root}/${CPACK_COMPLEX_DEMO_MANDIR}/man1")

@@ -54,8 +54,14 @@ if(COMPLEX_DEMO_DEBIAN_ARCH)
 endif()
 # A cross build's libraries, and what Debian's cross packages say of them, are
 # in the cross root, not in this machine's own library directories.
-if(CMAKE_CROSSCOMPILING AND CMAKE_FIND_ROOT_PATH)
-    list(TRANSFORM CMAKE_FIND_ROOT_PATH APPEND /lib OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
+if(CMAKE_CROSSCOMPILING)
+    foreach(dir IN LISTS CMAKE_FIND_ROOT_PATH)
+        foreach(lib IN ITEMS lib lib64)
+            if(IS_DIRECTORY ${dir}/${lib})
+                list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${dir}/${lib})
+            endif()
+        endforeach()
+    endforeach()
 endif()
 
 find_program(COMPLEX_DEMO_RPMBUILD rpmbuild)
