@@ -77,12 +77,11 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 if(COMPLEX_DEMO_GNU_ARCH)
     set(CPACK_RPM_PACKAGE_ARCHITECTURE ${COMPLEX_DEMO_GNU_ARCH})
 endif()
-# The licence where RPM keeps licences, and the documentation and man page
-# marked as such (RpmLayout.cmake puts the licence there).
+# The licence where RPM keeps licences, and the documentation, marked as
+# such (RpmLayout.cmake puts the licence there); rpm marks man pages itself.
 set(CPACK_RPM_USER_FILELIST
     "%license /usr/share/licenses/${PROJECT_NAME}/LICENSE"
-    "%doc /usr/${CMAKE_INSTALL_DOCDIR}"
-    "%doc /usr/${CMAKE_INSTALL_MANDIR}/man1/${PROJECT_NAME}.1.gz")
+    "%doc /usr/${CMAKE_INSTALL_DOCDIR}")
 # cpack has stripped the program with the toolchain's own strip, and
 # RpmLayout.cmake compresses the man page: rpmbuild's own scripts after the
 # install would run this machine's strip on another architecture's program.
