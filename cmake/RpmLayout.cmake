@@ -25,6 +25,15 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "gzip of the man page failed: ${status}")
 endif()
 
+# rpmbuild dates a file from SOURCE_DATE_EPOCH only where the file is newer
+# (clamp_mtime_to_source_date_epoch, Packaging.cmake), and keeps an older
+# file's time, which a source tree's checkout chose: every file is made new,
+# so that each gets the commit's time.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+    file(TOUCH_NOCREATE ${staged})
+endif()
+
 # Dated from SOURCE_DATE_EPOCH where that is set (string(TIMESTAMP) reads
 # it), so that rebuilds match.
 string(TIMESTAMP date "%a %b %d %Y" UTC)
