@@ -4,10 +4,18 @@
 # Run by cpack on the staged install tree before it makes each package. For
 # the Debian package it makes the tree what Debian's policy asks for: the
 # man page compressed, the licence as a machine-readable copyright file in
-# place of LICENSE, and a changelog. Every other package keeps the tree as
+# place of LICENSE, a changelog, and lintian's overrides for what does not
+# apply to a package released by the project itself. Every other package keeps the tree as
 # cmake --install puts it down.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
+endif()
+
+# dpkg-shlibdeps, which cpack runs next, reads the program with the objdump
+# of the architecture it is for, which DEB_HOST_ARCH names: this machine's
+# objdump misreads some others' (mips64el's relocations).
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
 endif()
 
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
@@ -36,14 +44,19 @@ string(REPLACE "\n \n" "\n .\n" licence "${licence}")
 string(REPLACE "@LICENCE@" "${licence}" copyright "${copyright}")
 file(WRITE "${doc}/copyright" "${copyright}")
 
-# A native package's changelog, dated from SOURCE_DATE_EPOCH where that is
-# set (string(TIMESTAMP) reads it), so that rebuilds match.
+# The packaging's changelog, for the upstream version and the packaging's
+# own revision, dated from SOURCE_DATE_EPOCH where that is set
+# (string(TIMESTAMP) reads it), so that rebuilds match.
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-file(WRITE "${doc}/changelog"
-"complex-demo (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium
+file(WRITE "${doc}/changelog.Debian"
+"complex-demo (${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}) unstable; urgency=medium
 
   * The program, its man page and its documentation, packaged.
 
  -- ${CPACK_COMPLEX_DEMO_MAINTAINER}  ${date}
 ")
-compress("${doc}/changelog")
+compress("${doc}/changelog.Debian")
+
+file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
+file(COPY_FILE "${CPACK_COMPLEX_DEMO_DEBIAN_DIR}/lintian-overrides"
+    "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}")

@@ -23,7 +23,7 @@ endif()
 check_tree("${SCRATCH}/root"
     usr/bin/complex-demo
     usr/share/doc/complex-demo/README.md
-    usr/share/doc/complex-demo/changelog.gz
+    usr/share/doc/complex-demo/changelog.Debian.gz
     usr/share/doc/complex-demo/copyright
     usr/share/doc/complex-demo/docs/building.md
     usr/share/doc/complex-demo/docs/complex-plane.svg
@@ -32,6 +32,7 @@ check_tree("${SCRATCH}/root"
     usr/share/doc/complex-demo/docs/packaging.md
     usr/share/doc/complex-demo/docs/performance.md
     usr/share/doc/complex-demo/docs/testing.md
+    usr/share/lintian/overrides/complex-demo
     usr/share/man/man1/complex-demo.1.gz)
 check_run(COMMAND "${SCRATCH}/root/usr/bin/complex-demo"
     EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")

@@ -1,0 +1,247 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# Makes the whole release set into build/dist/, from the committed tree:
+#
+#   cmake -P cmake/ReleaseSet.cmake
+#
+# Run from the top of a clone. It drives the presets that already build each
+# platform (configure, build, cpack), the static program for each
+# architecture where a static PIE links, and the source archive, then writes
+# the bill of materials and SHA256SUMS over what it collected. A script of
+# cmake's own, because a workflow preset drives one build tree only, and
+# cmake is the one tool every build here already needs. It stops at the first
+# step that fails, naming it on one line.
+cmake_minimum_required(VERSION 3.25)
+
+set(top ${CMAKE_CURRENT_LIST_DIR}/..)
+cmake_path(NORMAL_PATH top)
+set(dist ${top}build/dist)
+
+# The platforms packaged by cpack, each by its Debian name: the package
+# preset of that name makes its .deb and .rpm in the build tree it names.
+set(debian_archs amd64 i386 armel armhf arm64 mips64el ppc64el s390x riscv64)
+# The GNU names of the architectures where Debian's cross C library has the
+# start file of a static PIE (rcrt1.o), with the toolchain file of each; the
+# others (armel, armhf, mips64el, ppc64el, s390x, riscv64) have none.
+set(static_archs x86_64 "" i686 i686-linux-gnu aarch64 aarch64-linux-gnu)
+# The Windows .zip and installer, from the windows preset's package step,
+# once that preset has one: set ON then.
+set(windows OFF)
+
+# Runs a step, its output shown as it comes; the first failure ends the run.
+function(step what)
+    message(STATUS "release set: ${what}")
+    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${top} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "release set: ${what}: failed (${status})")
+    endif()
+endfunction()
+
+# Runs a command and gives its standard output, stripped, in OUT.
+function(output out)
+    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${top} OUTPUT_VARIABLE text
+        RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "release set: ${ARGN}: failed (${status})")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Every time stamp in the set comes from the last commit.
+output(epoch git log -1 --format=%ct)
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+output(commit git rev-parse HEAD)
+
+# The C++ compiler that CMake found for the tree in DIR.
+function(compiler_of dir out)
+    file(GLOB found ${dir}/CMakeFiles/*/CMakeCXXCompiler.cmake)
+    file(STRINGS "${found}" cxx REGEX "^set\\(CMAKE_CXX_COMPILER \"")
+    string(REGEX REPLACE "^set\\(CMAKE_CXX_COMPILER \"([^\"]*)\"\\)$" "\\1" cxx "${cxx}")
+    set(${out} ${cxx} PARENT_SCOPE)
+endfunction()
+
+# The compiler that built the tree in DIR, and the packages its C library
+# and C++ runtime come from, with their versions, for the bill of materials.
+function(toolchain_of dir out)
+    compiler_of(${dir} cxx)
+    output(version ${cxx} --version)
+    string(REGEX REPLACE "\n.*" "" version "${version}")
+    set(text "compiler: ${version}")
+    foreach(library IN ITEMS libc.a libstdc++.a)
+        output(file ${cxx} -print-file-name=${library})
+        file(REAL_PATH ${file} file)
+        output(owner dpkg-query -S ${file})
+        string(REGEX REPLACE ":.*" "" owner "${owner}")
+        output(owned dpkg-query -W -f=\${Version} ${owner})
+        string(APPEND text "; ${library} from ${owner} ${owned}")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Each file of the set: its name, its licence, and how it was built.
+set(files "")
+function(collect file licence built)
+    cmake_path(GET file FILENAME name)
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "release set: ${file} was not made")
+    endif()
+    if(EXISTS ${dist}/${name})
+        message(FATAL_ERROR "release set: ${name} was made twice, the second time by ${file}")
+    endif()
+    file(COPY_FILE ${file} ${dist}/${name})
+    set(files ${files} ${name} PARENT_SCOPE)
+    string(MAKE_C_IDENTIFIER "${name}" key)
+    set(licence_${key} "${licence}" PARENT_SCOPE)
+    set(built_${key} "${built}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${dist})
+file(MAKE_DIRECTORY ${dist})
+
+# The programs link the C++ runtime in, and the static ones the C library.
+set(runtime "MIT AND GPL-3.0-or-later WITH GCC-exception-3.1")
+set(static "${runtime} AND LGPL-2.1-or-later")
+
+foreach(arch IN LISTS debian_archs)
+    if(arch STREQUAL "amd64")
+        set(preset package)
+    else()
+        set(preset ${arch})
+    endif()
+    step("${arch}: configure" ${CMAKE_COMMAND} --preset ${preset})
+    step("${arch}: build" ${CMAKE_COMMAND} --build --preset ${preset})
+    # Only what this run makes: an earlier run's packages may have other names.
+    file(REMOVE_RECURSE ${top}build/${preset}/packages)
+    step("${arch}: .deb and .rpm" ${CMAKE_CPACK_COMMAND} --preset ${arch})
+    if(NOT DEFINED version)
+        include(${top}build/${preset}/CPackConfig.cmake)
+        set(version ${CPACK_PACKAGE_VERSION})
+    endif()
+    toolchain_of(${top}build/${preset} built)
+    file(GLOB packages ${top}build/${preset}/packages/*.deb ${top}build/${preset}/packages/*.rpm)
+    foreach(package IN LISTS packages)
+        collect(${package} "${runtime}" "${built}")
+    endforeach()
+endforeach()
+
+list(LENGTH static_archs count)
+math(EXPR last "${count} - 1")
+foreach(index RANGE 0 ${last} 2)
+    math(EXPR next "${index} + 1")
+    list(GET static_archs ${index} arch)
+    list(GET static_archs ${next} triplet)
+    set(dir ${top}build/static-${arch})
+    set(options -B ${dir} -D COMPLEX_DEMO_STATIC=ON)
+    if(triplet)
+        list(APPEND options --toolchain ${top}cmake/toolchains/${triplet}.cmake)
+    endif()
+    step("${arch}: configure the static program" ${CMAKE_COMMAND} --preset release ${options})
+    step("${arch}: build the static program" ${CMAKE_COMMAND} --build ${dir})
+    file(REMOVE_RECURSE ${dir}/packages)
+    step("${arch}: .tar.gz of the static program" ${CMAKE_CPACK_COMMAND} -G TGZ
+        --config ${dir}/CPackConfig.cmake -B ${dir}/packages)
+    toolchain_of(${dir} built)
+    collect(${dir}/packages/complex-demo-${version}-${arch}-linux.tar.gz "${static}" "${built}")
+endforeach()
+
+if(windows)
+    step("windows: configure" ${CMAKE_COMMAND} --preset windows)
+    step("windows: build" ${CMAKE_COMMAND} --build --preset windows)
+    step("windows: .zip and installer" ${CMAKE_CPACK_COMMAND} --preset windows)
+    compiler_of(${top}build/windows cxx)
+    output(built ${cxx} --version)
+    string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
+    foreach(suffix IN ITEMS .zip -setup.exe)
+        collect(${top}build/windows/packages/complex-demo-${version}-x86_64-windows${suffix}
+            "${runtime}" "${built}")
+    endforeach()
+endif()
+
+# The committed tree alone, whatever the working tree holds: git archive
+# dates every file from the commit, and gzip -n leaves out its own name and
+# time, so every clone of the commit gives the same bytes.
+set(source ${dist}/complex-demo-${version}.tar.gz)
+message(STATUS "release set: source archive")
+execute_process(COMMAND git archive --format=tar --prefix=complex-demo-${version}/ HEAD
+    COMMAND gzip -9n
+    WORKING_DIRECTORY ${top} OUTPUT_FILE ${source} RESULTS_VARIABLE statuses)
+if(NOT statuses STREQUAL "0;0")
+    message(FATAL_ERROR "release set: source archive: failed (${statuses})")
+endif()
+set(files ${files} complex-demo-${version}.tar.gz)
+string(MAKE_C_IDENTIFIER "complex-demo-${version}.tar.gz" key)
+set(licence_${key} MIT)
+set(built_${key} "the committed tree of ${commit}")
+
+# The bill of materials, SPDX 2.3 in JSON: every other file, its licence,
+# its checksums and what built it, dated from the commit.
+list(SORT files)
+string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
+set(bom_name complex-demo-${version}.spdx.json)
+set(entries "")
+set(relations "")
+set(number 0)
+set(separator "")
+foreach(name IN LISTS files)
+    math(EXPR number "${number} + 1")
+    string(MAKE_C_IDENTIFIER "${name}" key)
+    file(SHA256 ${dist}/${name} sha256)
+    file(SHA1 ${dist}/${name} sha1)
+    string(APPEND entries "${separator}
+    {
+      \"SPDXID\": \"SPDXRef-File-${number}\",
+      \"fileName\": \"./${name}\",
+      \"checksums\": [
+        {\"algorithm\": \"SHA256\", \"checksumValue\": \"${sha256}\"},
+        {\"algorithm\": \"SHA1\", \"checksumValue\": \"${sha1}\"}
+      ],
+      \"licenseConcluded\": \"${licence_${key}}\",
+      \"copyrightText\": \"2026 the complex-demo authors\",
+      \"comment\": \"${built_${key}}\"
+    }")
+    string(APPEND relations "${separator}
+    {\"spdxElementId\": \"SPDXRef-Package\", \"relationshipType\": \"CONTAINS\", \"relatedSpdxElement\": \"SPDXRef-File-${number}\"}")
+    set(separator ",")
+endforeach()
+file(WRITE ${dist}/${bom_name} "{
+  \"spdxVersion\": \"SPDX-2.3\",
+  \"dataLicense\": \"CC0-1.0\",
+  \"SPDXID\": \"SPDXRef-DOCUMENT\",
+  \"name\": \"complex-demo ${version} release set\",
+  \"documentNamespace\": \"https://complex-demo.invalid/spdx/${commit}\",
+  \"creationInfo\": {
+    \"created\": \"${created}\",
+    \"creators\": [\"Organization: the complex-demo authors\", \"Tool: cmake/ReleaseSet.cmake\"]
+  },
+  \"documentDescribes\": [\"SPDXRef-Package\"],
+  \"packages\": [
+    {
+      \"SPDXID\": \"SPDXRef-Package\",
+      \"name\": \"complex-demo\",
+      \"versionInfo\": \"${version}\",
+      \"downloadLocation\": \"NOASSERTION\",
+      \"filesAnalyzed\": false,
+      \"licenseConcluded\": \"MIT\",
+      \"licenseDeclared\": \"MIT\",
+      \"copyrightText\": \"2026 the complex-demo authors\"
+    }
+  ],
+  \"files\": [${entries}
+  ],
+  \"relationships\": [${relations}
+  ]
+}
+")
+list(APPEND files ${bom_name})
+list(SORT files)
+
+# The checksums of every file, as sha256sum writes them and -c reads them.
+set(sums "")
+foreach(name IN LISTS files)
+    file(SHA256 ${dist}/${name} sha256)
+    string(APPEND sums "${sha256}  ${name}\n")
+endforeach()
+file(WRITE ${dist}/SHA256SUMS "${sums}")
+list(LENGTH files count)
+message(STATUS "release set: ${count} files and SHA256SUMS in build/dist/")
