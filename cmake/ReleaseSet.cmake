@@ -25,9 +25,6 @@ set(debian_archs amd64 i386 armel armhf arm64 mips64el ppc64el s390x riscv64)
 # start file of a static PIE (rcrt1.o), with the toolchain file of each; the
 # others (armel, armhf, mips64el, ppc64el, s390x, riscv64) have none.
 set(static_archs x86_64 "" i686 i686-linux-gnu aarch64 aarch64-linux-gnu)
-# The Windows .zip and installer, from the windows preset's package step,
-# once that preset has one: set ON then.
-set(windows OFF)
 
 # Runs a step, its output shown as it comes; the first failure ends the run.
 function(step what)
@@ -145,18 +142,17 @@ foreach(index RANGE 0 ${last} 2)
     collect(${dir}/packages/complex-demo-${version}-${arch}-linux.tar.gz "${static}" "${built}")
 endforeach()
 
-if(windows)
-    step("windows: configure" ${CMAKE_COMMAND} --preset windows)
-    step("windows: build" ${CMAKE_COMMAND} --build --preset windows)
-    step("windows: .zip and installer" ${CMAKE_CPACK_COMMAND} --preset windows)
-    compiler_of(${top}build/windows cxx)
-    output(built ${cxx} --version)
-    string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
-    foreach(suffix IN ITEMS .zip -setup.exe)
-        collect(${top}build/windows/packages/complex-demo-${version}-x86_64-windows${suffix}
-            "${runtime}" "${built}")
-    endforeach()
-endif()
+# The Windows .zip and installer, from the windows preset's package step.
+step("windows: configure" ${CMAKE_COMMAND} --preset windows)
+step("windows: build" ${CMAKE_COMMAND} --build --preset windows)
+step("windows: .zip and installer" ${CMAKE_CPACK_COMMAND} --preset windows)
+compiler_of(${top}build/windows cxx)
+output(built ${cxx} --version)
+string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
+foreach(suffix IN ITEMS .zip -setup.exe)
+    collect(${top}build/windows/packages/complex-demo-${version}-x86_64-windows${suffix}
+        "${runtime}" "${built}")
+endforeach()
 
 # The committed tree alone, whatever the working tree holds: git archive
 # dates every file from the commit, and gzip -n leaves out its own name and
