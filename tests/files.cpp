@@ -53,11 +53,12 @@ namespace {
 // and strace a write, or twice as EXPECT_EQ prints a string in a container.
 bool shows_expected_report(std::string_view message)
 {
-    return std::ranges::any_of(
-        read_lines(test_build::expected_output), [message](const std::string& line) {
-            return !line.empty() && (message.find(line + "\\n") != std::string_view::npos ||
-                                     message.find(line + "\\\\n") != std::string_view::npos);
-        });
+    // std::any_of, not std::ranges::any_of, which libc++ 14 lacks.
+    const std::vector<std::string> lines = read_lines(test_build::expected_output);
+    return std::any_of(lines.begin(), lines.end(), [message](const std::string& line) {
+        return !line.empty() && (message.find(line + "\\n") != std::string_view::npos ||
+                                 message.find(line + "\\\\n") != std::string_view::npos);
+    });
 }
 
 // After each failure that shows the expected report, says which file holds
