@@ -1,0 +1,27 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# Makes the RPM package of the build in a scratch folder, then tries it as
+# the release set's check does (installed into a root of its own, its marks
+# read, run, erased) and holds it to rpmlint, as the release set's is.
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+execute_process(COMMAND "${CPACK}" -G RPM -C "${CONFIG}" -B "${SCRATCH}/out"
+        --config "${BUILD_DIR}/CPackConfig.cmake"
+    WORKING_DIRECTORY "${SCRATCH}" OUTPUT_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack -G RPM failed: ${status}")
+endif()
+file(GLOB rpm "${SCRATCH}/out/*.rpm")
+execute_process(COMMAND "${CMAKE_COMMAND}" -D EXPECTED=${EXPECTED} -D VERSION=${VERSION}
+        -D ARCH=${ARCH} -D GNU_ARCH=${GNU_ARCH} -D RPM=${RPM}
+        -D PACKAGE=${rpm} -D SCRATCH=${SCRATCH}/try
+        -P ${CMAKE_CURRENT_LIST_DIR}/release/rpm_check.cmake
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${rpm} fails the release set's check of an .rpm")
+endif()
+execute_process(COMMAND "${RPMLINT}" --strict -c "${RPMLINT_CONFIG}" "${rpm}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "rpmlint finds fault with ${rpm}")
+endif()
