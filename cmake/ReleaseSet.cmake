@@ -233,11 +233,7 @@ list(APPEND files ${bom_name})
 list(SORT files)
 
 # The checksums of every file, as sha256sum writes them and -c reads them.
-set(sums "")
-foreach(name IN LISTS files)
-    file(SHA256 ${dist}/${name} sha256)
-    string(APPEND sums "${sha256}  ${name}\n")
-endforeach()
-file(WRITE ${dist}/SHA256SUMS "${sums}")
+include(${CMAKE_CURRENT_LIST_DIR}/Checksums.cmake)
+complex_demo_write_sums(${dist} ${files})
 list(LENGTH files count)
 message(STATUS "release set: ${count} files and SHA256SUMS in build/dist/")
