@@ -242,7 +242,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("rows", nargs="*", metavar="ROW")
     parser.add_argument("--jobs", type=int, default=0,
-                        help="worker copies side by side (default: a core in three, two at least)")
+                        help="worker copies side by side (default: a core in two, two at least)")
     parser.add_argument("--keep", type=pathlib.Path,
                         help="keep the worker copies in this folder, for the next run")
     arguments = parser.parse_args()
@@ -259,7 +259,7 @@ def main():
     cores = len(os.sched_getaffinity(0))
     # Two at least: while one configures, links or runs its tests, the other
     # builds.
-    jobs = max(1, min(len(rows), arguments.jobs or max(2, cores // 3)))
+    jobs = max(1, min(len(rows), arguments.jobs or max(2, cores // 2)))
     work = arguments.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))
     files = tracked_files()
     pending = list(rows)
