@@ -2,32 +2,25 @@
 # SPDX-License-Identifier: MIT
 
 # The names PackageArchitecture.cmake gives each architecture the release
-# set packages, read from the compiler that builds for it as a build would,
-# against Debian's and RPM's own names, written here again so that a fault
-# in that table shows. Run with -D MODULE=<PackageArchitecture.cmake>.
+# set packages, read from Debian's compiler for it (TRIPLET-g++) as a build
+# would, against the tests' own table of Debian's and RPM's names. Run with
+# -D MODULE=<PackageArchitecture.cmake>.
 
-# The compiler, Debian's name and RPM's (and the GNU tools') name.
-set(expected
-    g++ amd64 x86_64
-    i686-linux-gnu-g++ i386 i686
-    arm-linux-gnueabi-g++ armel armv5tel
-    arm-linux-gnueabihf-g++ armhf armv7hl
-    aarch64-linux-gnu-g++ arm64 aarch64
-    mips64el-linux-gnuabi64-g++ mips64el mips64el
-    powerpc64le-linux-gnu-g++ ppc64el ppc64le
-    s390x-linux-gnu-g++ s390x s390x
-    riscv64-linux-gnu-g++ riscv64 riscv64)
+# Policies of this CMake, so that the table's empty entries count.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/architectures.cmake)
 
 set(missing "")
 set(wrong "")
-list(LENGTH expected count)
+list(LENGTH architectures count)
 math(EXPR last "${count} - 1")
-foreach(index RANGE 0 ${last} 3)
+foreach(index RANGE 0 ${last} 4)
     math(EXPR second "${index} + 1")
-    math(EXPR third "${index} + 2")
-    list(GET expected ${index} compiler)
-    list(GET expected ${second} want_debian)
-    list(GET expected ${third} want_gnu)
+    math(EXPR fourth "${index} + 3")
+    list(GET architectures ${index} want_debian)
+    list(GET architectures ${second} want_gnu)
+    list(GET architectures ${fourth} triplet)
+    set(compiler ${triplet}-g++)
     find_program(CMAKE_CXX_COMPILER NAMES ${compiler} NO_CACHE)
     if(NOT CMAKE_CXX_COMPILER)
         list(APPEND missing ${compiler})
