@@ -57,14 +57,8 @@ std::vector<ScriptCase> script_cases()
         // The last byte is a write of its own, which a loop that stops early
         // would never make.
         {"one_byte_left", {took(text.size() - 1), took(1)}, 0, text.size()},
-        {"eintr_retried",
-         {failed(EINTR), failed(EINTR), took(text.size())},
-         0,
-         text.size()},
-        {"short_then_eintr",
-         {took(10), failed(EINTR), took(text.size() - 10)},
-         0,
-         text.size()},
+        {"eintr_retried", {failed(EINTR), failed(EINTR), took(text.size())}, 0, text.size()},
+        {"short_then_eintr", {took(10), failed(EINTR), took(text.size() - 10)}, 0, text.size()},
         {"no_progress", {took(0)}, ENOSPC, 0},
         {"short_then_no_progress", {took(10), took(0)}, ENOSPC, 10},
         {"failure", {failed(EPIPE)}, EPIPE, 0},

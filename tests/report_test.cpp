@@ -385,8 +385,7 @@ std::vector<EntryCase> entry_cases()
 {
     const std::string refused = "Error: write error: Bad file descriptor\n";
     std::vector<EntryCase> cases = {
-        {"delivered", demo::format_results, Target::file, expected_report(), "",
-         demo::status_ok},
+        {"delivered", demo::format_results, Target::file, expected_report(), "", demo::status_ok},
         {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
         {"results_lost", demo::format_results, Target::read_only, "", refused, demo::status_failed},
