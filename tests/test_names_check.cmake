@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 
 # Every test of the build tree BUILD_DIR (configuration CONFIG) is named in
-# at most LIMIT characters, so that each line CTest prints for a test fits
-# in a terminal of 80 columns. Run with -D CTEST=<ctest> -D BUILD_DIR=<tree>
+# at most LIMIT characters, so that the lines CTest prints for the tests,
+# which are as wide as the longest name allows, stay narrow. Run with -D CTEST=<ctest> -D BUILD_DIR=<tree>
 # -D CONFIG=<config> -D LIMIT=<characters>. The tests are only listed, not
 # run, so this test does not run itself.
 cmake_minimum_required(VERSION 3.25)
@@ -27,7 +27,7 @@ foreach(index RANGE ${last})
     endif()
 endforeach()
 if(offenders)
-    message(FATAL_ERROR "test names longer than ${LIMIT} characters, which make CTest's lines "
-        "wider than 80 columns:${offenders}")
+    message(FATAL_ERROR "test names longer than ${LIMIT} characters, which widen every line "
+        "CTest prints for a test:${offenders}")
 endif()
 message(STATUS "${count} test names, each at most ${LIMIT} characters")
