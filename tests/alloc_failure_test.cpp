@@ -138,7 +138,7 @@ TEST(Allocations, NoneWhileMainRuns)
 
 class AllocationFailure : public testing::TestWithParam<Mode> {};
 
-TEST_P(AllocationFailure, EveryRunCompletesOrReportsOutOfMemory)
+TEST_P(AllocationFailure, Handled)
 {
     if (test_build::coverage) {
         GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";

@@ -34,12 +34,12 @@ inline constexpr double huge = 1e200;
 inline constexpr std::array arithmetic_cases = {
     //             name                       x               y               sum              difference       product
     ArithmeticCase{"small_integers",          {2.0, 3.0},     {5.0, 7.0},     {7.0, 10.0},     {-3.0, -4.0},    {-11.0, 29.0}},
-    ArithmeticCase{"small_integers_swapped",  {5.0, 7.0},     {2.0, 3.0},     {7.0, 10.0},     {3.0, 4.0},      {-11.0, 29.0}},
+    ArithmeticCase{"integers_swapped",        {5.0, 7.0},     {2.0, 3.0},     {7.0, 10.0},     {3.0, 4.0},      {-11.0, 29.0}},
     ArithmeticCase{"real_only",               {3.0, 0.0},     {-4.0, 0.0},    {-1.0, 0.0},     {7.0, 0.0},      {-12.0, 0.0}},
     ArithmeticCase{"times_i",                 {2.0, 3.0},     {0.0, 1.0},     {2.0, 4.0},      {2.0, 2.0},      {-3.0, 2.0}},
     ArithmeticCase{"signed_zeros",            {-0.0, -0.0},   {-0.0, 0.0},    {-0.0, 0.0},     {0.0, -0.0},     {0.0, 0.0}},
-    ArithmeticCase{"nan_in_first_real",       {nan, 3.0},     {5.0, 7.0},     {nan, 10.0},     {nan, -4.0},     {nan, nan}},
-    ArithmeticCase{"nan_in_second_imaginary", {2.0, 3.0},     {5.0, nan},     {7.0, nan},      {-3.0, nan},     {nan, nan}},
+    ArithmeticCase{"nan_in_first_re",         {nan, 3.0},     {5.0, 7.0},     {nan, 10.0},     {nan, -4.0},     {nan, nan}},
+    ArithmeticCase{"nan_in_second_im",        {2.0, 3.0},     {5.0, nan},     {7.0, nan},      {-3.0, nan},     {nan, nan}},
     ArithmeticCase{"unset_operand",           demo::Complex{}, {1.0, 1.0},    {nan, nan},      {nan, nan},      {nan, nan}},
     ArithmeticCase{"infinite_part",           {inf, 1.0},     {1.0, 1.0},     {inf, 2.0},      {inf, 0.0},      {inf, inf}},
     ArithmeticCase{"product_overflows",       {huge, 0.0},    {-huge, 0.0},   {0.0, 0.0},      {2 * huge, 0.0}, {-inf, 0.0}},

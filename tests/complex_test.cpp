@@ -63,7 +63,7 @@ static_assert(finite_cases_hold());
 
 class Arithmetic : public testing::TestWithParam<test::ArithmeticCase> {};
 
-TEST_P(Arithmetic, GivesExactResultsAtRunTime)
+TEST_P(Arithmetic, Exact)
 {
     const auto& c = GetParam();
     const Complex x = test::at_run_time(c.x);

@@ -132,20 +132,20 @@ std::vector<InjectCase> inject_cases()
     const std::string rest = expected_report().substr(10);
     return {
         // A signal that interrupts the write before it wrote anything.
-        {"interrupted_write_retried",
+        {"eintr_retried",
          "write:error=EINTR:when=1",
          {.out = expected_report(), .err = "", .exit_status = 0},
          {write_call(1, expected_report(), "-1 EINTR (Interrupted system call) (INJECTED)"),
           write_call(1, expected_report(), size)}},
         // A write that takes nothing: made once, and never again.
-        {"no_progress_not_retried",
+        {"no_progress",
          "write:retval=0:when=1",
          {.out = "", .err = no_space, .exit_status = 1},
          {write_call(1, expected_report(), "0 (INJECTED)"),
           write_call(2, no_space, std::to_string(no_space.size()))}},
         // A short write: the next one goes on from where it stopped. (strace
         // answers for the first, so its bytes never arrive.)
-        {"short_write_continued",
+        {"short_write",
          "write:retval=10:when=1",
          {.out = rest, .err = "", .exit_status = 0},
          {write_call(1, expected_report(), "10 (INJECTED)"),
@@ -155,7 +155,7 @@ std::vector<InjectCase> inject_cases()
 
 class InjectedWrite : public testing::TestWithParam<InjectCase> {};
 
-TEST_P(InjectedWrite, IsContinuedOrReported)
+TEST_P(InjectedWrite, Handled)
 {
     const InjectCase& c = GetParam();
     if (const auto reason = test::strace_unusable()) {

@@ -53,22 +53,16 @@ std::vector<ScriptCase> script_cases()
 {
     return {
         {"one_write", {took(text.size())}, 0, text.size()},
-        {"short_writes_continued", {took(10), took(1), took(text.size() - 11)}, 0, text.size()},
+        {"short_writes", {took(10), took(1), took(text.size() - 11)}, 0, text.size()},
         // The last byte is a write of its own, which a loop that stops early
         // would never make.
-        {"short_write_leaves_one_byte", {took(text.size() - 1), took(1)}, 0, text.size()},
-        {"interrupted_write_retried",
-         {failed(EINTR), failed(EINTR), took(text.size())},
-         0,
-         text.size()},
-        {"interrupted_after_a_short_write",
-         {took(10), failed(EINTR), took(text.size() - 10)},
-         0,
-         text.size()},
-        {"no_progress_is_a_full_device", {took(0)}, ENOSPC, 0},
-        {"no_progress_after_a_short_write", {took(10), took(0)}, ENOSPC, 10},
+        {"one_byte_left", {took(text.size() - 1), took(1)}, 0, text.size()},
+        {"eintr_retried", {failed(EINTR), failed(EINTR), took(text.size())}, 0, text.size()},
+        {"short_then_eintr", {took(10), failed(EINTR), took(text.size() - 10)}, 0, text.size()},
+        {"no_progress", {took(0)}, ENOSPC, 0},
+        {"short_then_no_progress", {took(10), took(0)}, ENOSPC, 10},
         {"failure", {failed(EPIPE)}, EPIPE, 0},
-        {"short_write_then_failure", {took(10), failed(EIO)}, EIO, 10},
+        {"short_then_failure", {took(10), failed(EIO)}, EIO, 10},
     };
 }
 
@@ -77,7 +71,7 @@ class WriteAll : public testing::TestWithParam<ScriptCase> {};
 // Each write is offered exactly what the writes before it left, so what
 // arrives is always a prefix of the text; after a failure nothing more is
 // tried. The script holds every write the loop may make.
-TEST_P(WriteAll, DeliversAPrefixAndStopsAtTheFirstFailure)
+TEST_P(WriteAll, Prefix)
 {
     const ScriptCase& c = GetParam();
     std::size_t calls = 0;
@@ -97,7 +91,7 @@ TEST_P(WriteAll, DeliversAPrefixAndStopsAtTheFirstFailure)
     EXPECT_EQ(arrived, text.substr(0, c.arrived));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, WriteAll, testing::ValuesIn(script_cases()),
+INSTANTIATE_TEST_SUITE_P(Calls, WriteAll, testing::ValuesIn(script_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 #ifdef _WIN32
@@ -113,7 +107,7 @@ struct CauseCase {
 
 class WindowsCause : public testing::TestWithParam<CauseCase> {};
 
-TEST_P(WindowsCause, NamesTheRealCause)
+TEST_P(WindowsCause, Real)
 {
     const CauseCase& c = GetParam();
     const int cause = demo::errno_from_windows(c.code);
@@ -142,12 +136,12 @@ std::vector<CauseCase> cause_cases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, WindowsCause, testing::ValuesIn(cause_cases()),
+INSTANTIATE_TEST_SUITE_P(Codes, WindowsCause, testing::ValuesIn(cause_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A pipe whose reader has gone, made for real: the write fails, and its
 // cause is the broken pipe, not the C library's EINVAL.
-TEST(WindowsWrite, ToAPipeWithoutReaderIsABrokenPipe)
+TEST(WindowsWrite, ToAClosedPipeIsABrokenPipe)
 {
     HANDLE reader = nullptr;
     HANDLE writer = nullptr;
@@ -219,7 +213,7 @@ int descriptor_without_handle()
 class FailedClose : public testing::TestWithParam<FailedCloseCase> {};
 
 // Either is a bad descriptor, whatever an earlier failure left behind.
-TEST_P(FailedClose, IsABadDescriptor)
+TEST_P(FailedClose, IsEBADF)
 {
     const int descriptor = GetParam().descriptor();
     ASSERT_GE(descriptor, 0);
@@ -227,9 +221,9 @@ TEST_P(FailedClose, IsABadDescriptor)
     EXPECT_EQ(demo::close_descriptor(descriptor), EBADF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptors, FailedClose,
+INSTANTIATE_TEST_SUITE_P(Handles, FailedClose,
                          testing::Values(FailedCloseCase{"not_open", closed_descriptor},
-                                         FailedCloseCase{"handle_closed_beneath",
+                                         FailedCloseCase{"closed_beneath",
                                                          descriptor_without_handle}),
                          [](const auto& param) { return std::string(param.param.name); });
 

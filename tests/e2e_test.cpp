@@ -103,14 +103,14 @@ std::vector<Case> cases()
     const std::string lost = "Error: write error: No space left on device\n";
     std::vector<Case> table = {
         {"stdout_to_a_pipe", {}, delivered(), one_write},
-        {"arguments_are_ignored", {.args = {"--help", "-v", "3", "4"}}, delivered()},
+        {"arguments_ignored", {.args = {"--help", "-v", "3", "4"}}, delivered()},
         {"empty_arguments", {.args = {"", "", ""}}, delivered()},
         {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
-        {"arguments_like_printf_directives",
+        {"printf_directives",
          {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}},
          delivered()},
-        {"twenty_thousand_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
-        {"one_argument_of_100000_bytes", {.args = {std::string(100'000, 'a')}}, delivered()},
+        {"20000_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
+        {"100000_byte_argument", {.args = {std::string(100'000, 'a')}}, delivered()},
         {"stdout_to_a_file", {.out = Stdout::file}, delivered(), one_write},
         {"stdout_to_a_terminal", {.out = Stdout::terminal}, delivered(), one_write},
         {"stdin_closed", {.close_stdin = true}, delivered()},
@@ -120,10 +120,10 @@ std::vector<Case> cases()
          {write_call(1, expected_report(), "-1 ENOSPC (No space left on device)"),
           write_call(2, lost, std::to_string(lost.size()))}},
         {"stdout_closed", {.out = Stdout::closed}, write_error("Bad file descriptor")},
-        {"reader_gone_sigpipe_ignored",
+        {"sigpipe_ignored",
          {.out = Stdout::broken_pipe, .ignore_sigpipe = true},
          write_error("Broken pipe")},
-        {"reader_gone_sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
+        {"sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
     };
     if (!test_build::preload_alloc_fail_shim.empty()) {
         table.push_back(
@@ -170,12 +170,12 @@ TEST_P(Run, EndsAsExpected)
     expect_outcome(outcome, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, Run, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Envs, Run, testing::ValuesIn(cases()), case_name);
 
 // The same runs under strace: how the output left.
 class Writes : public testing::TestWithParam<Case> {};
 
-TEST_P(Writes, OnePerStream)
+TEST_P(Writes, OneEach)
 {
     const Case& c = GetParam();
     if (const auto reason = test::strace_unusable()) {

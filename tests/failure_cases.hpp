@@ -49,8 +49,8 @@ template <void (*then)()> std::vector<FailureBody> failure_bodies()
 {
     return {
         {"bad_alloc", throw_bad_alloc<then>, "Error: Out of memory\n"},
-        {"other_exception", throw_other_exception<then>, "Error: disk on fire\n"},
-        {"not_an_exception", throw_not_an_exception<then>, "Error: unknown failure\n"},
+        {"runtime_error", throw_other_exception<then>, "Error: disk on fire\n"},
+        {"non_exception", throw_not_an_exception<then>, "Error: unknown failure\n"},
     };
 }
 

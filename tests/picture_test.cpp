@@ -301,7 +301,7 @@ std::string first_difference(const std::string& want, const std::string& have)
 
 // The committed picture and the README's description of it are what the
 // program's values draw now.
-TEST(Picture, CommittedFilesAreDrawnFromTheProgramsValues)
+TEST(Picture, CommittedFilesAreTheProgramsOwn)
 {
     const std::string svg = picture::svg(drawn());
     const std::string committed = test::read_file(test_build::picture);
@@ -463,7 +463,7 @@ TEST(Picture, LabelsSayTheReportsValues)
 
 // Each label beside its element, clear of every other label and of all
 // that is drawn, on the page, shown 400 pixels wide.
-TEST(Picture, LabelsAreBesideTheirElementsAndClearAt400PixelsWide)
+TEST(Picture, LabelsBesideAndClearAt400px)
 {
     const auto& picture = drawn();
     const double shown = shown_width / picture.width;

@@ -94,10 +94,10 @@ std::vector<RunCase> run_cases()
         demo::Report::capacity - std::strlen("Error: ") - as_written("\n").size();
     std::vector<RunCase> cases = {
         {"results", demo::format_results, expected_report(), demo::status_ok},
-        {"out_of_memory_from_new", out_of_memory_after_one_line, one_line_then_out_of_memory,
+        {"new_out_of_memory", out_of_memory_after_one_line, one_line_then_out_of_memory,
          demo::status_failed},
-        {"more_lines_than_fit", more_lines_than_fit, overlong, demo::status_failed},
-        {"description_longer_than_the_buffer",
+        {"too_many_lines", more_lines_than_fit, overlong, demo::status_failed},
+        {"long_description",
          [](demo::Report&) { throw std::runtime_error(std::string(2000, 'x')); },
          "Error: " + std::string(description_room, 'x') + "\n", demo::status_failed},
     };
@@ -109,7 +109,7 @@ std::vector<RunCase> run_cases()
 
 class RunReported : public testing::TestWithParam<RunCase> {};
 
-TEST_P(RunReported, FormatsWhatTheRunGaveAndReportsItsFailure)
+TEST_P(RunReported, Formats)
 {
     const RunCase& c = GetParam();
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
@@ -199,15 +199,15 @@ std::vector<EdgeCase> edge_cases()
     const std::string rest(demo::Report::failure_room - error - ending, 'w');
     const std::string whole(demo::Report::capacity - error - ending, 'w');
     return {
-        {"results_fill_their_room_exactly", {result(first), result(room - first)}},
-        {"one_byte_more_is_refused", {result(first), refused(room - first + 1)}},
-        {"failure_line_fills_what_results_left",
+        {"results_fill_room", {result(first), result(room - first)}},
+        {"one_byte_over", {result(first), refused(room - first + 1)}},
+        {"failure_fits_rest",
          {result(first), result(room - first),
           failure(std::string(2000, 'w'), "cause", "Error: " + rest + "\n")}},
-        {"result_after_a_failure_past_the_room",
+        {"result_past_room",
          {failure(std::string(room, 'w'), "", "Error: " + std::string(room, 'w') + "\n"),
           refused(usual)}},
-        {"cause_longer_than_the_buffer",
+        {"long_cause",
          {failure(
              "write error", std::string(2000, 'c'),
              "Error: write error: " +
@@ -215,10 +215,10 @@ std::vector<EdgeCase> edge_cases()
                              'c') +
                  "\n")}},
         // A line ending that no longer fits whole is left out.
-        {"failure_line_with_one_byte_free",
+        {"one_byte_free",
          {failure(whole.substr(1), "", "Error: " + whole.substr(1) + "\n"),
           failure("disk on fire", "", ending == 1 ? "\n" : "")}},
-        {"failure_line_on_a_full_buffer",
+        {"full_buffer",
          {failure(std::string(2000, 'w'), "", "Error: " + whole + "\n"),
           failure("disk on fire", "cause", ""), refused(usual)}},
     };
@@ -229,7 +229,7 @@ class ReportEdges : public testing::TestWithParam<EdgeCase> {};
 // Result lines take the room before the failure line's, up to the last
 // byte and not one more; a failure line fits whatever came before it, and
 // ends its line; nothing passes the buffer.
-TEST_P(ReportEdges, HoldAtTheLastByte)
+TEST_P(ReportEdges, LastByte)
 {
     demo::Report report;
     std::string expected;
@@ -354,7 +354,7 @@ std::vector<DeliverCase> deliver_cases()
 
 class Deliver : public testing::TestWithParam<DeliverCase> {};
 
-TEST_P(Deliver, WritesEverythingThenClosesOrSaysWhy)
+TEST_P(Deliver, OrSaysWhy)
 {
     const DeliverCase& c = GetParam();
     const Output out(c.target);
@@ -385,12 +385,11 @@ std::vector<EntryCase> entry_cases()
 {
     const std::string refused = "Error: write error: Bad file descriptor\n";
     std::vector<EntryCase> cases = {
-        {"results_delivered", demo::format_results, Target::file, expected_report(), "",
-         demo::status_ok},
+        {"delivered", demo::format_results, Target::file, expected_report(), "", demo::status_ok},
         {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
          demo::status_failed},
         {"results_lost", demo::format_results, Target::read_only, "", refused, demo::status_failed},
-        {"body_fails_and_report_lost", out_of_memory_after_one_line, Target::read_only, "", refused,
+        {"both_fail", out_of_memory_after_one_line, Target::read_only, "", refused,
          demo::status_failed},
     };
     return cases;
@@ -398,7 +397,7 @@ std::vector<EntryCase> entry_cases()
 
 class EntryPoint : public testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryPoint, StatusIsOkOnlyWhenTheResultsArrived)
+TEST_P(EntryPoint, OkIfDelivered)
 {
     const EntryCase& c = GetParam();
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
