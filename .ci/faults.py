@@ -3,17 +3,47 @@
 # SPDX-License-Identifier: MIT
 
 """Makes each fault of tests/faults.toml alone and runs the checks its row
-names: every one of them must fail. A row whose text no longer occurs
-exactly once in its file, or whose fault breaks the build unless the row
-expects that, is a broken row and fails too.
+names: each of them must catch it.
 
-  .ci/faults.py [--jobs N] [--keep DIR] [ROW...]
+  .ci/faults.py [--jobs N] [--keep DIR] [--root DIR] [--table FILE]
+                [--changed [--base REF]] [--report FILE] [ROW...]
 
 ROW is a row's number (from 1, in the order of the file) or words of its
-`fault`; with none, every row runs. Rows run side by side, in N worker
-copies of the committed tree; each copy keeps its build trees from row to
-row, so a row costs an incremental build. --keep DIR keeps the copies in
-DIR for the next run, instead of a scratch folder removed at the end.
+`fault`; with none, every row runs. --changed runs the rows whose `file`
+differs between the working tree and REF (by default origin/main where
+there is one, else HEAD), and the rows that are new or changed in the table
+since REF; it adds to the ROWs named.
+
+A check catches its row only by CTest's own account of each test (its JUnit
+file): the tests the check names ran, and at least one of them failed.
+Fixture tests (FIXTURES_SETUP or FIXTURES_CLEANUP) that CTest adds for the
+tests a check names are never among them; a fixture test counts only where
+the check's own selection names it. A test that timed out or was not run (skipped, or its fixture
+failed), no test selected, or ctest ending otherwise than with its tests'
+results, is no verdict, and fails the row. Before its fault is made, each
+check of a row must pass on the tree without it, in the same worker (once
+a worker and check); one that does not, or a build-fails row whose regex
+selects no test there, is a broken row. A row whose text no longer occurs
+exactly once in its file is broken too. Any error while a row runs fails
+that row with the error, and the run fails unless every row chosen ends.
+
+Checks:
+  ctest PRESET REGEX   the test preset's tree configured and built, then
+                       ctest --preset PRESET -R REGEX
+  gate ID...           the CI project (.ci/CMakeLists.txt) configured into
+                       build/ci once, then
+                       ctest --test-dir build/ci -R '^(ID|ID...)$'
+                       whose fixtures build the trees the gates read
+
+Rows run side by side, in N worker copies of the tree (its files that git
+tracks, as they are now), each a git repository whose HEAD is that tree,
+then the fault committed over it while the row runs, so that what reads git
+(git archive HEAD, git log) sees the fault. Each copy keeps its build trees
+from row to row, so a row costs an incremental build. --keep DIR keeps the
+copies in DIR for the next run, instead of a scratch folder removed at the
+end. --root and --table point the runner at another project and table (its
+self-test); --report writes each row's outcome as JSON, and lets rows carry
+the `outcome` they expect, which only the self-test reads.
 """
 
 import argparse
@@ -22,36 +52,54 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
 import tomllib
+import xml.etree.ElementTree as ElementTree
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-TABLE = ROOT / "tests" / "faults.toml"
 # A fault in what CMake reads may change a cached value (an option's
 # default, a check's result), which an existing cache would keep.
 CMAKE_INPUT = re.compile(r"(^|/)(CMakeLists\.txt|CMakePresets\.json|[^/]*\.cmake)$")
+KEYS = {"fault", "file", "text", "replacement", "checks", "expect"}
+EXPECTS = ("check-fails", "build-fails")
+OUTCOMES = ("caught", "not-caught", "broken", "no-verdict", "error")
+# ctest's status when every test passed, and when some did not.
+CTEST_RAN = (0, 8)
+# A check that runs longer than this has hung: no verdict.
+CHECK_TIME_LIMIT = 3 * 3600
+TIMED_OUT = re.compile(r"Test +#\d+: (\S+)[ .]*\*\*\*Timeout")
 
 
-def run(command, cwd, log, env=None):
-    """Runs the command, its output appended to the log; its exit status."""
+def run(command, cwd, log, env=None, limit=None):
+    """Runs the command, its output appended to the log; its exit status,
+    or None if it ran past the limit (its process group is then killed)."""
     with open(log, "a", encoding="utf-8") as out:
         out.write(f"$ {' '.join(command)}\n")
         out.flush()
-        return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                              env=env, check=False).returncode
+        process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
+                                   env=env, start_new_session=True)
+        try:
+            return process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            out.write(f"(killed after {limit} s)\n")
+            return None
 
 
-def tracked_files():
-    listing = subprocess.run(["git", "ls-files", "-z"], cwd=ROOT, check=True,
+def tracked_files(root):
+    listing = subprocess.run(["git", "ls-files", "-z"], cwd=root, check=True,
                              capture_output=True).stdout.decode()
     return [name for name in listing.split("\0") if name]
 
 
 def parse_check(check):
     """('ctest', preset, regex) or ('gate', [ids]); ValueError if neither."""
+    if not isinstance(check, str):
+        raise ValueError(f"a check is a string, not {check!r}")
     words = check.split(None, 2)
     if len(words) == 3 and words[0] == "ctest":
         return ("ctest", words[1], words[2])
@@ -60,19 +108,54 @@ def parse_check(check):
     raise ValueError(f"not a check: {check!r}")
 
 
-def rows_of(table):
-    rows = tomllib.loads(table.read_text(encoding="utf-8")).get("fault", [])
-    for number, row in enumerate(rows, 1):
-        row["number"] = number
-        missing = {"fault", "file", "text", "replacement", "checks"} - row.keys()
-        if missing:
-            raise ValueError(f"row {number}: no {', '.join(sorted(missing))}")
-        row["parsed"] = [parse_check(check) for check in row["checks"]]
-        if not row["parsed"]:
-            raise ValueError(f"row {number}: no check")
-        if row.get("expect", "check-fails") not in ("check-fails", "build-fails"):
-            raise ValueError(f"row {number}: expect is check-fails or build-fails")
-    return rows
+def validated(row, number, outcomes):
+    """The row, its checks parsed; ValueError for what the header refuses."""
+    if not isinstance(row, dict):
+        raise ValueError(f"row {number}: not a table")
+    allowed = KEYS | ({"outcome"} if outcomes else set())
+    unknown = set(row) - allowed
+    if unknown:
+        raise ValueError(f"row {number}: unknown key {', '.join(sorted(unknown))}")
+    missing = {"fault", "file", "text", "replacement", "checks"} - row.keys()
+    if missing:
+        raise ValueError(f"row {number}: no {', '.join(sorted(missing))}")
+    for key in ("fault", "file", "text", "replacement"):
+        if not isinstance(row[key], str):
+            raise ValueError(f"row {number}: {key} is a string, not {row[key]!r}")
+    if not row["text"]:
+        raise ValueError(f"row {number}: text is empty")
+    if row["text"] == row["replacement"]:
+        raise ValueError(f"row {number}: the replacement is the text")
+    path = pathlib.PurePosixPath(row["file"])
+    if path.is_absolute() or ".." in path.parts or not path.parts:
+        raise ValueError(f"row {number}: file is a path in the tree, not {row['file']!r}")
+    if not isinstance(row["checks"], list) or not row["checks"]:
+        raise ValueError(f"row {number}: checks is a list of one check or more")
+    parsed = []
+    for check in row["checks"]:
+        try:
+            parsed.append(parse_check(check))
+        except ValueError as error:
+            raise ValueError(f"row {number}: {error}") from None
+    expect = row.get("expect", "check-fails")
+    if expect not in EXPECTS:
+        raise ValueError(f"row {number}: expect is {' or '.join(EXPECTS)}, not {expect!r}")
+    if expect == "build-fails" and any(kind != "ctest" for kind, *_ in parsed):
+        raise ValueError(f"row {number}: a build-fails row's checks are ctest checks")
+    if "outcome" in row and row["outcome"] not in OUTCOMES:
+        raise ValueError(f"row {number}: outcome is one of {', '.join(OUTCOMES)}")
+    return dict(row, number=number, parsed=parsed, expect=expect)
+
+
+def rows_of(text, outcomes=False):
+    data = tomllib.loads(text)
+    unknown = set(data) - {"fault"}
+    if unknown:
+        raise ValueError(f"unknown table {', '.join(sorted(unknown))}")
+    rows = data.get("fault", [])
+    if not isinstance(rows, list):
+        raise ValueError("fault is an array of tables ([[fault]])")
+    return [validated(row, number, outcomes) for number, row in enumerate(rows, 1)]
 
 
 def chosen(rows, wanted):
@@ -89,11 +172,35 @@ def chosen(rows, wanted):
     return picked
 
 
+def git_out(root, *command):
+    return subprocess.run(["git", *command], cwd=root, check=True, capture_output=True,
+                          text=True).stdout
+
+
+def changed_rows(root, table, rows, base):
+    """The rows whose file differs from BASE in the working tree, and those
+    new or changed in the table since BASE."""
+    if base is None:
+        has_main = subprocess.run(["git", "rev-parse", "--verify", "-q", "origin/main"],
+                                  cwd=root, capture_output=True, check=False).returncode == 0
+        base = "origin/main" if has_main else "HEAD"
+    files = set(git_out(root, "diff", "--name-only", "--no-renames", base, "--").split("\n"))
+    files.discard("")
+    key = lambda row: {name: row[name] for name in KEYS if name in row}
+    try:
+        name = table.resolve().relative_to(root.resolve()).as_posix()
+        before = [key(row) for row in rows_of(git_out(root, "show", f"{base}:{name}"),
+                                              outcomes=True)]
+    except (ValueError, subprocess.CalledProcessError, tomllib.TOMLDecodeError):
+        before = []
+    return base, [row for row in rows if row["file"] in files or key(row) not in before]
+
+
 class Presets:
     """The configure and build presets behind each test preset."""
 
-    def __init__(self):
-        data = json.loads((ROOT / "CMakePresets.json").read_text(encoding="utf-8"))
+    def __init__(self, root):
+        data = json.loads((root / "CMakePresets.json").read_text(encoding="utf-8"))
         self.tests = {preset["name"]: preset for preset in data.get("testPresets", [])}
         self.builds = data.get("buildPresets", [])
 
@@ -116,16 +223,68 @@ class Presets:
         return configure if configure in names else names[0]
 
 
-class Worker:
-    """A copy of the committed tree, with the build trees its rows made."""
+class Verdict:
+    """What a check said: 'failed' (it catches), 'passed', 'build-failed',
+    or 'none' (no verdict), with the reason."""
 
-    def __init__(self, folder, files, cores):
+    def __init__(self, kind, reason="", named=()):
+        self.kind, self.reason, self.named = kind, reason, set(named)
+
+
+def verdict_of(listing, explicit, junit, status, said):
+    """The verdict of one ctest run, from its --show-only=json-v1 listing,
+    the names its selection gives without the fixtures CTest adds to them,
+    its JUnit file, its exit status and what it printed."""
+    if status is None:
+        return Verdict("none", "ctest ran past its time and was stopped")
+    if status not in CTEST_RAN:
+        return Verdict("none", f"ctest ended with status {status}, not its tests' results")
+    fixtures = {test["name"] for test in listing.get("tests", [])
+                if any(prop.get("name") in ("FIXTURES_SETUP", "FIXTURES_CLEANUP")
+                       for prop in test.get("properties", []))}
+    named = [test["name"] for test in listing.get("tests", [])
+             if test["name"] not in fixtures or test["name"] in explicit]
+    if not named:
+        return Verdict("none", "it selects no test (but fixtures)" if fixtures
+                       else "it selects no test")
+    try:
+        cases = {case.get("name"): case for case in ElementTree.parse(junit).iter("testcase")}
+    except (OSError, ElementTree.ParseError) as error:
+        return Verdict("none", f"ctest wrote no results: {error}")
+    timed_out = set(TIMED_OUT.findall(said))
+    failed = []
+    for name in named:
+        case = cases.get(name)
+        if case is None:
+            return Verdict("none", f"{name} has no result")
+        if name in timed_out:
+            return Verdict("none", f"{name} timed out")
+        if case.get("status") == "notrun":
+            skipped = case.find("skipped")
+            why = skipped.get("message", "") if skipped is not None else ""
+            return Verdict("none", f"{name} was not run ({why or 'no reason given'})")
+        if case.get("status") == "fail":
+            failed.append(name)
+        elif case.get("status") != "run":
+            return Verdict("none", f"{name}: status {case.get('status')!r}")
+    if failed:
+        return Verdict("failed", f"{', '.join(failed)} failed", named)
+    return Verdict("passed", f"{', '.join(named)} passed", named)
+
+
+class Worker:
+    """A copy of the tree, with the build trees its rows made."""
+
+    def __init__(self, root, folder, files, cores):
         self.tree = folder
         self.env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(cores))
         self.used = set()
+        # Each check's result on the tree without a fault.
+        self.controls = {}
+        self.junit = folder.parent / f"{folder.name}.junit.xml"
         fresh = not (folder / ".git").is_dir()
         for name in files:
-            source, copy = ROOT / name, folder / name
+            source, copy = root / name, folder / name
             if source.is_symlink() or not source.is_file():
                 continue
             data = source.read_bytes()
@@ -134,15 +293,18 @@ class Worker:
                 copy.write_bytes(data)
                 shutil.copymode(source, copy)
         # The gates read the tree through git (its files, its commit's date).
-        date = subprocess.run(["git", "log", "-1", "--format=%cI"], cwd=ROOT, check=True,
-                              capture_output=True, text=True).stdout.strip()
-        git_env = dict(os.environ, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
-        git = ["git", "-c", "user.name=faults", "-c", "user.email=faults@invalid"]
+        date = git_out(root, "log", "-1", "--format=%cI").strip()
+        self.git_env = dict(os.environ, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
+        self.git = ["git", "-c", "user.name=faults", "-c", "user.email=faults@invalid"]
         if fresh:
             subprocess.run(["git", "init", "-q"], cwd=folder, check=True)
         subprocess.run(["git", "add", "-A"], cwd=folder, check=True)
-        subprocess.run(git + ["commit", "-q", "--allow-empty", "-m", "tree"], cwd=folder,
-                       check=True, env=git_env)
+        self.commit("tree")
+        self.base = git_out(folder, "rev-parse", "HEAD").strip()
+
+    def commit(self, message):
+        subprocess.run(self.git + ["commit", "-q", "-a", "--allow-empty", "-m", message],
+                       cwd=self.tree, check=True, env=self.git_env, capture_output=True)
 
     def forget_caches(self):
         for cache in (self.tree / "build").glob("*/CMakeCache.txt"):
@@ -156,79 +318,119 @@ class Worker:
                 return False
         return run(["cmake", "--build", "--preset", build], self.tree, log, self.env) == 0
 
-    def selected(self, preset, regex):
-        """How many tests the regex selects, or None if ctest cannot list them."""
-        listing = subprocess.run(["ctest", "--preset", preset, "-N", "-R", regex],
-                                 cwd=self.tree, env=self.env, capture_output=True, text=True,
-                                 check=False)
-        total = re.search(r"Total Tests: (\d+)", listing.stdout)
-        return int(total.group(1)) if total and listing.returncode == 0 else None
-
-    def ctest(self, presets, preset, regex, log):
-        """'failed', 'passed', or a reason the check could not be made."""
-        if not self.built(presets, preset, log):
-            return "build-failed"
-        # Coverage counts left by an earlier row's runs would add to this one's.
-        for counts in (self.tree / "build" / presets.configure_of(preset)).rglob("*.gcda"):
-            counts.unlink()
-        count = self.selected(preset, regex)
-        if count is None:
+    def ctest_run(self, selection, log):
+        """Runs ctest with the selection given (its preset or test folder and
+        -R), and gives the verdict from CTest's own account of each test."""
+        def listed(*options):
+            listing = subprocess.run(["ctest", *selection, *options, "--show-only=json-v1"],
+                                     cwd=self.tree, env=self.env, capture_output=True, text=True,
+                                     check=False)
+            try:
+                return (json.loads(listing.stdout) if listing.returncode == 0 else None), listing
+            except json.JSONDecodeError:
+                return None, listing
+        tests, listing = listed()
+        # What the selection names itself: fixtures named by it count.
+        alone, _ = listed("-FA", ".*")
+        if tests is None:
             # A test program that cannot start: ctest fails before it runs
             # the check, which then shows nothing.
-            return f"ctest {preset} cannot list its tests with the fault, so the check never runs"
-        if count == 0:
-            return f"ctest {preset} -R {regex!r} selects no test"
-        status = run(["ctest", "--preset", preset, "-R", regex], self.tree, log, self.env)
-        return "failed" if status != 0 else "passed"
-
-    def gate(self, ids, log):
+            with open(log, "a", encoding="utf-8") as out:
+                out.write(listing.stdout[-4000:] + listing.stderr[-4000:])
+            return Verdict("none", f"ctest {' '.join(selection)} cannot list its tests")
+        self.junit.unlink(missing_ok=True)
         start = log.stat().st_size if log.exists() else 0
-        status = run(["bash", ".ci/run", *ids], self.tree, log, self.env)
+        status = run(["ctest", *selection, "--output-junit", str(self.junit)], self.tree, log,
+                     self.env, CHECK_TIME_LIMIT)
         with open(log, "rb") as output:
             output.seek(start)
             said = output.read().decode(errors="replace")
-        unknown = re.findall(r"^== no gate has the ID (\S+)", said, re.MULTILINE)
-        if unknown:
-            return f"no gate has the ID {', '.join(unknown)}"
-        return "failed" if status != 0 else "passed"
+        explicit = {test["name"] for test in (alone or {}).get("tests", [])}
+        return verdict_of(tests, explicit, self.junit, status, said)
+
+    def ctest(self, presets, preset, regex, log):
+        if not self.built(presets, preset, log):
+            return Verdict("build-failed", f"the {preset} tree does not build")
+        # Coverage counts left by an earlier row's runs would add to this one's.
+        for counts in (self.tree / "build" / presets.configure_of(preset)).rglob("*.gcda"):
+            counts.unlink()
+        return self.ctest_run(["--preset", preset, "-R", regex], log)
+
+    def gate(self, ids, log):
+        ci = self.tree / "build" / "ci"
+        if not (ci / "CMakeCache.txt").is_file():
+            if run(["cmake", "-S", ".ci", "-B", "build/ci"], self.tree, log, self.env) != 0:
+                return Verdict("none", "the CI project (.ci/CMakeLists.txt) does not configure")
+        regex = "^(" + "|".join(re.escape(gate) for gate in ids) + ")$"
+        verdict = self.ctest_run(["--test-dir", "build/ci", "-R", regex], log)
+        missing = set(ids) - verdict.named
+        if verdict.kind in ("failed", "passed") and missing:
+            return Verdict("none", f"no gate has the ID {', '.join(sorted(missing))}")
+        return verdict
+
+    def check(self, presets, parsed, log):
+        if parsed[0] == "ctest":
+            return self.ctest(presets, parsed[1], parsed[2], log)
+        return self.gate(parsed[1], log)
+
+    def control(self, presets, check, parsed, log):
+        """None if the check passes without the fault, or why it does not."""
+        if check not in self.controls:
+            with open(log, "a", encoding="utf-8") as out:
+                out.write(f"== control: `{check}` without the fault\n")
+            verdict = self.check(presets, parsed, log)
+            self.controls[check] = None if verdict.kind == "passed" else (
+                f"`{check}` does not pass without the fault: "
+                + ("it fails: " if verdict.kind == "failed" else "") + verdict.reason)
+        return self.controls[check]
 
     def row(self, presets, row, log):
-        """The row's verdict: None if it holds, or what is wrong."""
+        """The row's outcome (one of OUTCOMES) and what is wrong, if any."""
         path = self.tree / row["file"]
         if not path.is_file():
-            return f"{row['file']} is not in the tree"
+            return "broken", f"{row['file']} is not in the tree"
         original = path.read_bytes()
         text = original.decode("utf-8")
         count = text.count(row["text"])
         if count != 1:
-            return f"no longer applies: its text occurs {count} times in {row['file']}"
+            return "broken", f"no longer applies: its text occurs {count} times in {row['file']}"
+        broken = [problem for check, parsed in zip(row["checks"], row["parsed"])
+                  if (problem := self.control(presets, check, parsed, log))]
+        if broken:
+            return "broken", "; ".join(broken)
         configured_by_cmake = bool(CMAKE_INPUT.search(row["file"]))
-        problems = []
+        problems = {outcome: [] for outcome in OUTCOMES}
         try:
             path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
+            self.commit(f"fault {row['number']}: {row['fault']}")
             if configured_by_cmake:
                 self.forget_caches()
+            with open(log, "a", encoding="utf-8") as out:
+                out.write(f"== with the fault, committed\n")
             for check, parsed in zip(row["checks"], row["parsed"]):
-                if parsed[0] == "ctest":
-                    outcome = self.ctest(presets, parsed[1], parsed[2], log)
-                else:
-                    outcome = self.gate(parsed[1], log)
-                if outcome == "passed":
-                    problems.append(f"`{check}` passes with the fault")
-                elif outcome == "build-failed":
-                    if row.get("expect") != "build-fails":
-                        problems.append(f"`{check}`: the fault breaks the build (a broken row, "
-                                        "unless it says expect = \"build-fails\")")
-                elif outcome != "failed":
-                    problems.append(outcome)
-                elif row.get("expect") == "build-fails":
-                    problems.append(f"`{check}` builds with the fault, which the row says "
-                                    "breaks the build")
+                verdict = self.check(presets, parsed, log)
+                if verdict.kind == "build-failed":
+                    if row["expect"] != "build-fails":
+                        problems["broken"].append(
+                            f"`{check}`: the fault breaks the build (a broken row, unless it "
+                            "says expect = \"build-fails\")")
+                elif row["expect"] == "build-fails":
+                    problems["not-caught"].append(
+                        f"`{check}` builds with the fault, which the row says breaks the build")
+                elif verdict.kind == "passed":
+                    problems["not-caught"].append(f"`{check}` passes with the fault: "
+                                                  f"{verdict.reason}")
+                elif verdict.kind == "none":
+                    problems["no-verdict"].append(f"`{check}`: no verdict: {verdict.reason}")
         finally:
             path.write_bytes(original)
+            subprocess.run(["git", "reset", "-q", self.base], cwd=self.tree, check=True)
             if configured_by_cmake:
                 self.forget_caches()
-        return "; ".join(problems) or None
+        for outcome in ("broken", "no-verdict", "not-caught"):
+            if problems[outcome]:
+                return outcome, "; ".join(sum(problems.values(), []))
+        return "caught", None
 
 
 def needs(row):
@@ -245,27 +447,49 @@ def main():
                         help="worker copies side by side (default: a core in two, two at least)")
     parser.add_argument("--keep", type=pathlib.Path,
                         help="keep the worker copies in this folder, for the next run")
+    parser.add_argument("--root", type=pathlib.Path,
+                        default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the project's tree (default: this runner's)")
+    parser.add_argument("--table", type=pathlib.Path,
+                        help="the fault table (default: ROOT/tests/faults.toml)")
+    parser.add_argument("--changed", action="store_true",
+                        help="the rows of the files changed since BASE, and rows new since")
+    parser.add_argument("--base", help="what --changed compares with (default: origin/main "
+                        "if there is one, else HEAD)")
+    parser.add_argument("--report", type=pathlib.Path,
+                        help="write each row's outcome here, as JSON")
     arguments = parser.parse_args()
+    root = arguments.root.resolve()
+    table = (arguments.table or root / "tests" / "faults.toml").resolve()
     try:
-        rows = chosen(rows_of(TABLE), arguments.rows)
-        presets = Presets()
+        rows = rows_of(table.read_text(encoding="utf-8"), outcomes=arguments.report is not None)
+        picked = chosen(rows, arguments.rows) if arguments.rows or not arguments.changed else []
+        if arguments.changed:
+            base, changed = changed_rows(root, table, rows, arguments.base)
+            print(f"faults: {len(changed)} rows of what changed since {base}", flush=True)
+            picked += [row for row in changed if row not in picked]
+        rows = picked
+        presets = Presets(root)
         for row in rows:
             for parsed in row["parsed"]:
                 if parsed[0] == "ctest":
                     presets.build_of(parsed[1])
-    except (ValueError, tomllib.TOMLDecodeError) as error:
-        print(f"FAILED: {TABLE.relative_to(ROOT)}: {error}")
+    except (OSError, ValueError, tomllib.TOMLDecodeError, subprocess.CalledProcessError) as error:
+        print(f"FAILED: {table}: {error}")
         return 1
+    if not rows:
+        print("faults: no row chosen")
+        return 0
     cores = len(os.sched_getaffinity(0))
     # Two at least: while one configures, links or runs its tests, the other
     # builds.
     jobs = max(1, min(len(rows), arguments.jobs or max(2, cores // 2)))
     work = arguments.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))
-    files = tracked_files()
+    work = work.resolve()
+    files = tracked_files(root)
     pending = list(rows)
     lock = threading.Lock()
-    failures = []
-    broken = []
+    results = {}
     workers = []
 
     def next_row(worker):
@@ -281,31 +505,35 @@ def main():
             worker.used.update(needs(best))
             return best
 
+    def finish(row, outcome, problem, log):
+        with lock:
+            results[row["number"]] = {"fault": row["fault"], "outcome": outcome,
+                                      "reason": problem}
+            if outcome == "caught":
+                print(f"  ok: {row['number']}: {row['fault']}", flush=True)
+                return
+            print(f"  FAILED ({outcome}): {row['number']}: {row['fault']}: {problem}")
+            lines = log.read_text(errors="replace").splitlines() if log.exists() else []
+            print("\n".join(f"    | {line}" for line in lines[-30:]), flush=True)
+
     def work_on(index):
         try:
-            worker = Worker(work / f"worker-{index}", files, max(1, cores // jobs))
+            worker = Worker(root, work / f"worker-{index}", files, max(1, cores // jobs))
+        except Exception as error:  # pylint: disable=broad-except
             with lock:
-                workers.append(worker)
-        except (OSError, subprocess.CalledProcessError) as error:
-            with lock:
-                broken.append(index)
-                print(f"  FAILED: worker {index}: no copy of the tree: {error}", flush=True)
+                print(f"  FAILED: worker {index}: no copy of the tree: {error!r}", flush=True)
             return
+        with lock:
+            workers.append(worker)
         while (row := next_row(worker)) is not None:
             log = work / f"row-{row['number']}.log"
-            log.unlink(missing_ok=True)
             try:
-                problem = worker.row(presets, row, log)
-            except (OSError, ValueError) as error:
-                problem = str(error)
-            with lock:
-                if problem is None:
-                    print(f"  ok: {row['number']}: {row['fault']}", flush=True)
-                else:
-                    failures.append(row["number"])
-                    print(f"  FAILED: {row['number']}: {row['fault']}: {problem}")
-                    lines = log.read_text(errors="replace").splitlines() if log.exists() else []
-                    print("\n".join(f"    | {line}" for line in lines[-30:]), flush=True)
+                log.unlink(missing_ok=True)
+                outcome, problem = worker.row(presets, row, log)
+            except Exception as error:  # pylint: disable=broad-except
+                # Any error fails its row, never the worker's other rows.
+                outcome, problem = "error", f"{type(error).__name__}: {error}"
+            finish(row, outcome, problem, log)
 
     threads = [threading.Thread(target=work_on, args=(index,)) for index in range(jobs)]
     try:
@@ -316,10 +544,19 @@ def main():
     finally:
         if arguments.keep is None:
             shutil.rmtree(work, ignore_errors=True)
-    if failures or broken or pending:
-        print("faults: not caught as their rows say, or not run: rows",
-              ", ".join(str(number) for number in
-                        sorted(failures + [row["number"] for row in pending])))
+    if arguments.report:
+        arguments.report.write_text(json.dumps(results, indent=1, sort_keys=True) + "\n",
+                                    encoding="utf-8")
+    failed = sorted(number for number, result in results.items()
+                    if result["outcome"] != "caught")
+    lost = sorted(row["number"] for row in rows if row["number"] not in results)
+    if failed:
+        print("faults: not caught as their rows say: rows", ", ".join(map(str, failed)))
+    if lost:
+        print("faults: chosen but never finished: rows", ", ".join(map(str, lost)))
+    print(f"faults: {len(results)} of the {len(rows)} rows chosen finished, "
+          f"{len(results) - len(failed)} caught")
+    if failed or lost or len(results) != len(rows):
         return 1
     print("faults: every row chosen is caught by its checks")
     return 0

@@ -3,20 +3,41 @@
 
 # The release set's SHA256SUMS as Checksums.cmake writes it, over files of
 # the test's own, read back by `sha256sum -c`, which must accept it; and
-# must refuse it once one file has changed.
+# must refuse it once one file has changed. Written both ways the module is
+# used: its function called where a checksum of another file is already set
+# in `sha256`, as ReleaseSet.cmake's own loop leaves it, and run as a script.
 file(REMOVE_RECURSE "${SCRATCH}")
 file(WRITE "${SCRATCH}/one.txt" "one\n")
 file(WRITE "${SCRATCH}/two.txt" "two\n")
+
+# Every line a checksum and a name, as sha256sum writes them, and the list
+# accepted by `sha256sum -c`.
+function(read_back how)
+    file(STRINGS "${SCRATCH}/SHA256SUMS" lines)
+    if(NOT lines MATCHES "^[0-9a-f]+  one\\.txt;[0-9a-f]+  two\\.txt$")
+        message(FATAL_ERROR "SHA256SUMS written ${how} is not a checksum and a name a line: "
+            "[${lines}]")
+    endif()
+    execute_process(COMMAND "${SHA256SUM}" -c SHA256SUMS WORKING_DIRECTORY "${SCRATCH}"
+        OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "sha256sum -c refuses the SHA256SUMS written ${how}:\n${said}")
+    endif()
+endfunction()
+
+include("${MODULE}")
+file(SHA256 "${SCRATCH}/two.txt" sha256)
+complex_demo_write_sums("${SCRATCH}" one.txt two.txt)
+read_back("where another file's checksum is set")
+
+file(REMOVE "${SCRATCH}/SHA256SUMS")
 execute_process(COMMAND "${CMAKE_COMMAND}" -D DIR=${SCRATCH} -D FILES=one.txt,two.txt
     -P "${MODULE}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "Checksums.cmake failed: ${status}")
 endif()
-execute_process(COMMAND "${SHA256SUM}" -c SHA256SUMS WORKING_DIRECTORY "${SCRATCH}"
-    OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "sha256sum -c refuses the SHA256SUMS written:\n${said}")
-endif()
+read_back("by the script")
+
 file(WRITE "${SCRATCH}/two.txt" "changed\n")
 execute_process(COMMAND "${SHA256SUM}" -c SHA256SUMS WORKING_DIRECTORY "${SCRATCH}"
     OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)

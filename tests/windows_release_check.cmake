@@ -11,7 +11,8 @@
 #              neither a file nor a registry key of the program is left
 # and, with it: WINE, WINESERVER, WINEBOOT, CPACK, BUILD_DIR, CONFIG,
 # SCRATCH, EXPECTED (the report with "\n"), DOC_DIR (the docs' directory in
-# the install tree), FILE_NAME (the package's name without its extension).
+# the install tree), FILE_NAME (the package's name without its extension),
+# VENDOR and REGISTRY_KEY (the installer's key, Software\VENDOR\REGISTRY_KEY).
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
@@ -95,6 +96,10 @@ make_package(NSIS -setup.exe installer)
 set(drive "${WINE_PREFIX}/drive_c")
 set(installed "${drive}/Program Files/complex-demo")
 set(uninstall_key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\complex-demo")
+# The vendor's key, which holds the installer's own: both named as CPack
+# names them, whatever the vendor's name holds.
+set(vendor_key "HKLM\\Software\\${VENDOR}")
+set(install_key "${vendor_key}\\${REGISTRY_KEY}")
 
 # Every file and folder of the prefix's drive C:, but the users' Temp
 # folders, where the uninstaller runs a copy of itself that Windows deletes
@@ -143,10 +148,11 @@ check_html_page("${installed}/${DOC_DIR}/complex-demo.1.html")
 check_run(COMMAND ${wine_env} "${WINE}" "C:\\Program Files\\complex-demo\\bin\\complex-demo.exe"
     EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
 registry_has("${uninstall_key}" listed)
+registry_has("${install_key}" keyed)
 registry_lines(named)
-if(NOT listed OR NOT named)
+if(NOT listed OR NOT keyed OR NOT named)
     message(FATAL_ERROR "the installer left no uninstall entry ${uninstall_key}, "
-        "or none that the registry's files show: [${named}]")
+        "or no key ${install_key}, or none that the registry's files show: [${named}]")
 endif()
 
 in_wine("${WINE}" "C:\\Program Files\\complex-demo\\Uninstall.exe" /S)
@@ -162,6 +168,10 @@ endif()
 registry_has("${uninstall_key}" listed)
 if(listed)
     string(APPEND failures "the uninstall entry ${uninstall_key} is left\n")
+endif()
+registry_has("${vendor_key}" kept)
+if(kept)
+    string(APPEND failures "the vendor's key ${vendor_key} is left\n")
 endif()
 registry_lines(named)
 if(named)
