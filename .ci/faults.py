@@ -71,6 +71,14 @@ CTEST_RAN = (0, 8)
 # A check that runs longer than this has hung: no verdict.
 CHECK_TIME_LIMIT = 3 * 3600
 TIMED_OUT = re.compile(r"Test +#\d+: (\S+)[ .]*\*\*\*Timeout")
+# The Windows tests run in one Wine session: a fixture that starts one
+# server for them and, after them, waits out an idle server's time to prove
+# that it did not end by itself. Where a check pulls the session in without
+# naming it, the runner starts it alone first and leaves out that wait:
+# after the check it ends the server, which fails if it had ended already,
+# and a check whose server went away under it then has no verdict, as it
+# would with the fixture.
+SESSION = "wine_session"
 
 
 def run(command, cwd, log, env=None, limit=None):
@@ -272,6 +280,23 @@ def verdict_of(listing, explicit, junit, status, said):
     return Verdict("passed", f"{', '.join(named)} passed", named)
 
 
+def session_of(listing, explicit):
+    """The name of the Wine session's setup test and the settings its
+    command gives (WINESERVER, PREFIX), where the listing pulls the session
+    in without the selection naming it; else None."""
+    for test in listing.get("tests", []):
+        properties = {prop.get("name"): prop.get("value") for prop in test.get("properties", [])}
+        setup = properties.get("FIXTURES_SETUP") or []
+        setup = [setup] if isinstance(setup, str) else setup
+        if SESSION in setup and test["name"] not in explicit:
+            words = [word.removeprefix("-D ") for word in test.get("command", [])]
+            settings = dict(word.split("=", 1) for word in words
+                            if re.match(r"^[A-Z]+=", word))
+            if "WINESERVER" in settings and "PREFIX" in settings:
+                return test["name"], settings
+    return None
+
+
 class Worker:
     """A copy of the tree, with the build trees its rows made."""
 
@@ -332,6 +357,15 @@ class Worker:
         tests, listing = listed()
         # What the selection names itself: fixtures named by it count.
         alone, _ = listed("-FA", ".*")
+        explicit = {test["name"] for test in (alone or {}).get("tests", [])}
+        session = session_of(tests, explicit) if tests else None
+        if session:
+            base = selection[:selection.index("-R")]
+            if run(["ctest", *base, "-R", f"^{re.escape(session[0])}$"], self.tree, log,
+                   self.env) != 0:
+                return Verdict("none", "the Wine session does not start")
+            selection = [*selection, "-FA", f"^{SESSION}$"]
+            tests, listing = listed()
         if tests is None:
             # A test program that cannot start: ctest fails before it runs
             # the check, which then shows nothing.
@@ -345,7 +379,12 @@ class Worker:
         with open(log, "rb") as output:
             output.seek(start)
             said = output.read().decode(errors="replace")
-        explicit = {test["name"] for test in (alone or {}).get("tests", [])}
+        if session:
+            wine = dict(self.env, WINEPREFIX=session[1]["PREFIX"])
+            ended = run([session[1]["WINESERVER"], "-k"], self.tree, log, wine)
+            run([session[1]["WINESERVER"], "-w"], self.tree, log, wine)
+            if ended != 0:
+                return Verdict("none", "the Wine session's server ended before the check did")
         return verdict_of(tests, explicit, self.junit, status, said)
 
     def ctest(self, presets, preset, regex, log):
