@@ -11,16 +11,20 @@
 #
 # PROGRAM is the program as linked, with its symbols (the build tree's: the
 # packages hold it stripped), NM the nm that reads it, DOC the package's
-# documentation folder, unpacked or installed; BOM the release set's SPDX
-# document, FILE_NAME the package's name in it. PACKAGED, if given, is the
+# documentation folder, unpacked or installed (none: its notices are not
+# looked for); BOM the release set's SPDX document, FILE_NAME the package's
+# name in it. PACKAGED, if given, is the
 # program as the package holds it, which must have PROGRAM's GNU build ID.
 cmake_policy(VERSION 3.25)
 
-foreach(variable IN ITEMS PROGRAM NM DOC)
+foreach(variable IN ITEMS PROGRAM NM)
     if(NOT ${variable})
         message(FATAL_ERROR "give -D ${variable}=...")
     endif()
 endforeach()
+if(NOT DOC AND NOT BOM)
+    message(FATAL_ERROR "give -D DOC=..., -D BOM=... or both")
+endif()
 
 # What the licences ask for, a library a row: its name; a symbol that only
 # it defines in a program; the notice files it needs beside LICENSE, each
@@ -108,7 +112,7 @@ foreach(index RANGE 0 ${last} 4)
     message(STATUS "${library}: linked in (${symbol} defined in the program)")
     string(REPLACE "|" ";" notices "${notices}")
     list(LENGTH notices pairs)
-    if(pairs GREATER 0)
+    if(pairs GREATER 0 AND DOC)
         math(EXPR pairs "${pairs} - 1")
         foreach(pair RANGE 0 ${pairs} 2)
             math(EXPR text_at "${pair} + 1")
