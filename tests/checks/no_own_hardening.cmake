@@ -23,8 +23,10 @@ load_cache("${BUILD_DIR}" READ_WITH_PREFIX cache_ CMAKE_CXX_FLAGS_${config}
     CMAKE_EXE_LINKER_FLAGS_${config})
 separate_arguments(packager_compile UNIX_COMMAND
     "${cache_CMAKE_CXX_FLAGS} ${cache_CMAKE_CXX_FLAGS_${config}}")
+# The link is given the compile flags too.
 separate_arguments(packager_link UNIX_COMMAND
-    "${cache_CMAKE_EXE_LINKER_FLAGS} ${cache_CMAKE_EXE_LINKER_FLAGS_${config}}")
+    "${cache_CMAKE_CXX_FLAGS} ${cache_CMAKE_CXX_FLAGS_${config}}
+    ${cache_CMAKE_EXE_LINKER_FLAGS} ${cache_CMAKE_EXE_LINKER_FLAGS_${config}}")
 message(STATUS "the packager's compile flags: ${packager_compile}")
 message(STATUS "the packager's link flags: ${packager_link}")
 
