@@ -29,4 +29,6 @@ execute_process(COMMAND ${CMAKE_COMMAND} ${options}
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${FILE_NAME}: a notice or a licence of what its program links in is missing")
 endif()
-file(REMOVE_RECURSE "${SCRATCH}")
+if(ARCHIVE)
+    file(REMOVE_RECURSE "${SCRATCH}")
+endif()
