@@ -108,6 +108,9 @@ set(CPACK_COMPLEX_DEMO_MAINTAINER "${COMPLEX_DEMO_MAINTAINER}")
 set(CPACK_COMPLEX_DEMO_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_COMPLEX_DEMO_MANDIR ${CMAKE_INSTALL_MANDIR})
 set(CPACK_COMPLEX_DEMO_RPM_CHANGELOG ${CPACK_RPM_CHANGELOG_FILE})
+# The program's licence as built (see LinkedLicences.cmake), read by the
+# release set's bill of materials.
+set(CPACK_COMPLEX_DEMO_LICENCE "${COMPLEX_DEMO_LICENCE}")
 
 if(WIN32)
     include(WindowsPackaging)

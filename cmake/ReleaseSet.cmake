@@ -96,9 +96,15 @@ endfunction()
 file(REMOVE_RECURSE ${dist})
 file(MAKE_DIRECTORY ${dist})
 
-# The programs link the C++ runtime in, and the static ones the C library.
-set(runtime "MIT AND GPL-3.0-or-later WITH GCC-exception-3.1")
-set(static "${runtime} AND LGPL-2.1-or-later")
+# The licence of the program the tree in DIR built: the project's, and that
+# of each library linked into it (see cmake/LinkedLicences.cmake).
+function(licence_of dir out)
+    include(${dir}/CPackConfig.cmake)
+    if(NOT CPACK_COMPLEX_DEMO_LICENCE)
+        message(FATAL_ERROR "release set: ${dir} says nothing of its program's licence")
+    endif()
+    set(${out} "${CPACK_COMPLEX_DEMO_LICENCE}" PARENT_SCOPE)
+endfunction()
 
 foreach(arch IN LISTS debian_archs)
     if(arch STREQUAL "amd64")
@@ -116,9 +122,10 @@ foreach(arch IN LISTS debian_archs)
         set(version ${CPACK_PACKAGE_VERSION})
     endif()
     toolchain_of(${top}build/${preset} built)
+    licence_of(${top}build/${preset} licence)
     file(GLOB packages ${top}build/${preset}/packages/*.deb ${top}build/${preset}/packages/*.rpm)
     foreach(package IN LISTS packages)
-        collect(${package} "${runtime}" "${built}")
+        collect(${package} "${licence}" "${built}")
     endforeach()
 endforeach()
 
@@ -139,7 +146,8 @@ foreach(index RANGE 0 ${last} 2)
     step("${arch}: .tar.gz of the static program" ${CMAKE_CPACK_COMMAND} -G TGZ
         --config ${dir}/CPackConfig.cmake -B ${dir}/packages)
     toolchain_of(${dir} built)
-    collect(${dir}/packages/complex-demo-${version}-${arch}-linux.tar.gz "${static}" "${built}")
+    licence_of(${dir} licence)
+    collect(${dir}/packages/complex-demo-${version}-${arch}-linux.tar.gz "${licence}" "${built}")
 endforeach()
 
 # The Windows .zip and installer, from the windows preset's package step.
@@ -149,9 +157,10 @@ step("windows: .zip and installer" ${CMAKE_CPACK_COMMAND} --preset windows)
 compiler_of(${top}build/windows cxx)
 output(built ${cxx} --version)
 string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
+licence_of(${top}build/windows licence)
 foreach(suffix IN ITEMS .zip -setup.exe)
     collect(${top}build/windows/packages/complex-demo-${version}-x86_64-windows${suffix}
-        "${runtime}" "${built}")
+        "${licence}" "${built}")
 endforeach()
 
 # The committed tree alone, whatever the working tree holds: git archive

@@ -13,6 +13,9 @@
 # SCRATCH, EXPECTED (the report with "\n"), DOC_DIR (the docs' directory in
 # the install tree), FILE_NAME (the package's name without its extension),
 # VENDOR and REGISTRY_KEY (the installer's key, Software\VENDOR\REGISTRY_KEY).
+# PROGRAM and NM (the program as linked, and the nm that reads it: both
+# packages must carry the notices of what it links, see
+# linked_licences_check.cmake).
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
@@ -64,6 +67,17 @@ file(GLOB_RECURSE tree RELATIVE "${SCRATCH}/install" "${SCRATCH}/install/*")
 list(APPEND tree "${DOC_DIR}/complex-demo.1.html")
 file(REMOVE_RECURSE "${SCRATCH}/install")
 
+# The notices of what the program links in, in the package's docs at DOC.
+function(check_notices doc)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${PROGRAM} -D NM=${NM} -D DOC=${doc}
+            -P "${CMAKE_CURRENT_LIST_DIR}/linked_licences_check.cmake"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    message("${out}")
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the package lacks notices of what its program links in")
+    endif()
+endfunction()
+
 # The man page, rendered: HTML, and no roff request left in it.
 function(check_html_page file)
     file(READ "${file}" page)
@@ -80,6 +94,7 @@ if(CHECK STREQUAL "zip")
     check_tree("${SCRATCH}/unpacked/${FILE_NAME}" ${tree})
     set(root "${SCRATCH}/unpacked/${FILE_NAME}")
     check_html_page("${root}/${DOC_DIR}/complex-demo.1.html")
+    check_notices("${root}/${DOC_DIR}")
     check_run(COMMAND ${wine_env} "${WINE}" "${root}/bin/complex-demo.exe" extra arguments
         EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
     # The prefix's server gone before the next check takes the prefix.
@@ -145,6 +160,7 @@ in_wine("${WINE}" "${installer}" /S)
 set(installed_tree ${tree} Uninstall.exe)
 check_tree("${installed}" ${installed_tree})
 check_html_page("${installed}/${DOC_DIR}/complex-demo.1.html")
+check_notices("${installed}/${DOC_DIR}")
 check_run(COMMAND ${wine_env} "${WINE}" "C:\\Program Files\\complex-demo\\bin\\complex-demo.exe"
     EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
 registry_has("${uninstall_key}" listed)

@@ -13,7 +13,10 @@ file(MAKE_DIRECTORY "${SCRATCH}/unpacked" "${SCRATCH}/empty")
 must("unpacking ${ARCHIVE}" ${CMAKE_COMMAND} -E tar xzf "${ARCHIVE}"
     WORKING_DIRECTORY "${SCRATCH}/unpacked")
 set(top complex-demo-${VERSION}-${GNU_ARCH}-linux)
-installed_files(expected share/doc/complex-demo/LICENSE share/man/man1/complex-demo.1)
+# The C library's notices beside the licence (see notices_check.cmake).
+installed_files(expected share/doc/complex-demo/LICENSE share/doc/complex-demo/LICENSE.glibc
+    share/doc/complex-demo/LGPL-2.1 share/doc/complex-demo/SOURCE.glibc
+    share/man/man1/complex-demo.1)
 list(TRANSFORM expected PREPEND ${top}/)
 check_tree("${SCRATCH}/unpacked" ${expected})
 

@@ -1,0 +1,148 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# What others' libraries link into a program, read from its own symbols, and
+# the notices their licences ask every copy of it to carry: each must be in
+# the package's documentation and, where a bill of materials is given, named
+# in its entry for the package.
+#
+#   cmake -D PROGRAM=... -D NM=... -D DOC=... [-D BOM=... -D FILE_NAME=...]
+#         -P tests/linked_licences_check.cmake
+#
+# PROGRAM is the program as linked, with its symbols (the build tree's: the
+# packages hold it stripped), NM the nm that reads it, DOC the package's
+# documentation folder, unpacked or installed (none: its notices are not
+# looked for); BOM the release set's SPDX document, FILE_NAME the package's
+# name in it. PACKAGED, if given, is the
+# program as the package holds it, which must have PROGRAM's GNU build ID.
+cmake_policy(VERSION 3.25)
+
+foreach(variable IN ITEMS PROGRAM NM)
+    if(NOT ${variable})
+        message(FATAL_ERROR "give -D ${variable}=...")
+    endif()
+endforeach()
+if(NOT DOC AND NOT BOM)
+    message(FATAL_ERROR "give -D DOC=..., -D BOM=... or both")
+endif()
+
+# What the licences ask for, a library a row: its name; a symbol that only
+# it defines in a program; the notice files it needs beside LICENSE, each
+# with a text that file must hold ("|" between them); and the licences the
+# bill of materials must name for a program that links it.
+set(libraries
+    "the C++ runtime (libstdc++)" _ZSt9terminatev
+    ""
+    "GPL-3.0-or-later WITH GCC-exception-3.1"
+    "winpthreads" __pthread_shallcancel
+    "LICENSE.mingw-w64|Files: mingw-w64-libraries/winpthreads/*|LICENSE.mingw-w64|Redistributions in binary form must reproduce the above copyright"
+    "MIT|BSD-3-Clause"
+    "the MinGW-w64 runtime" __mingw_pformat
+    "LICENSE.mingw-w64|License: ZPL-2.1"
+    "ZPL-2.1"
+    "the GNU C Library" __libc_start_main
+    "LGPL-2.1|GNU LESSER GENERAL PUBLIC LICENSE|LGPL-2.1|Version 2.1, February 1999|LICENSE.glibc|GNU C Library|SOURCE.glibc|from Debian's source package"
+    "LGPL-2.1-or-later")
+
+execute_process(COMMAND "${NM}" --defined-only "${PROGRAM}" OUTPUT_VARIABLE symbols
+    RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} --defined-only ${PROGRAM} failed (${status}): ${error}")
+endif()
+
+if(PACKAGED)
+    foreach(file IN ITEMS "${PROGRAM}" "${PACKAGED}")
+        execute_process(COMMAND readelf -n "${file}" OUTPUT_VARIABLE notes)
+        string(REGEX MATCH "Build ID: [0-9a-f]+" id "${notes}")
+        list(APPEND ids "${id}")
+    endforeach()
+    list(GET ids 0 linked)
+    list(GET ids 1 packaged)
+    if(NOT linked OR NOT linked STREQUAL packaged)
+        message(FATAL_ERROR "${PACKAGED} is not the program ${PROGRAM} "
+            "([${packaged}], [${linked}]): the tree was built again after the package was made")
+    endif()
+endif()
+
+# The bill of materials' licence for the package, if one is given.
+set(concluded "")
+if(BOM)
+    file(READ "${BOM}" document)
+    string(JSON count LENGTH "${document}" files)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+        string(JSON name GET "${document}" files ${index} fileName)
+        if(name STREQUAL "./${FILE_NAME}")
+            string(JSON concluded GET "${document}" files ${index} licenseConcluded)
+        endif()
+    endforeach()
+    if(NOT concluded)
+        message(FATAL_ERROR "${BOM} has no licence for ./${FILE_NAME}")
+    endif()
+    message(STATUS "the bill of materials: ${FILE_NAME} is under ${concluded}")
+endif()
+
+set(failures "")
+# Fails unless the bill of materials names LICENCE as a term of its own.
+function(check_named licence)
+    string(REGEX REPLACE "([.+*?()^$|\\[\\]])" "\\\\\\1" pattern "${licence}")
+    if(NOT " ${concluded} " MATCHES "[ (]${pattern}[ )]")
+        string(APPEND failures
+            "  ${library}: the bill of materials does not name ${licence} for ${FILE_NAME}\n")
+        set(failures "${failures}" PARENT_SCOPE)
+    else()
+        message(STATUS "  ${licence}: named in the bill of materials")
+    endif()
+endfunction()
+
+list(LENGTH libraries count)
+math(EXPR last "${count} - 1")
+foreach(index RANGE 0 ${last} 4)
+    math(EXPR at "${index} + 1")
+    list(GET libraries ${index} library)
+    list(GET libraries ${at} symbol)
+    math(EXPR at "${index} + 2")
+    list(GET libraries ${at} notices)
+    math(EXPR at "${index} + 3")
+    list(GET libraries ${at} licences)
+    if(NOT symbols MATCHES "(^|\n)[0-9a-fA-F]+ [A-Za-z] ${symbol}\n")
+        message(STATUS "${library}: not linked in (no ${symbol} defined in the program)")
+        continue()
+    endif()
+    message(STATUS "${library}: linked in (${symbol} defined in the program)")
+    string(REPLACE "|" ";" notices "${notices}")
+    list(LENGTH notices pairs)
+    if(pairs GREATER 0 AND DOC)
+        math(EXPR pairs "${pairs} - 1")
+        foreach(pair RANGE 0 ${pairs} 2)
+            math(EXPR text_at "${pair} + 1")
+            list(GET notices ${pair} notice)
+            list(GET notices ${text_at} text)
+            string(REPLACE "\\n" "\n" text "${text}")
+            if(NOT EXISTS "${DOC}/${notice}")
+                string(APPEND failures "  ${library}: no ${notice} in ${DOC}\n")
+                continue()
+            endif()
+            file(READ "${DOC}/${notice}" held)
+            string(FIND "${held}" "${text}" found)
+            if(found EQUAL -1)
+                string(APPEND failures "  ${library}: ${DOC}/${notice} does not say \"${text}\"\n")
+            else()
+                message(STATUS "  ${notice}: says \"${text}\"")
+            endif()
+        endforeach()
+    endif()
+    if(BOM)
+        string(REPLACE "|" ";" licences "${licences}")
+        foreach(licence IN LISTS licences)
+            check_named("${licence}")
+        endforeach()
+    endif()
+endforeach()
+if(BOM)
+    set(library "the project itself")
+    check_named(MIT)
+endif()
+if(failures)
+    message(FATAL_ERROR "What is linked into ${PROGRAM} asks for what is missing:\n${failures}")
+endif()
