@@ -34,6 +34,7 @@ endfunction()
 # file system hands it every byte written to descriptors 1 and 2.
 function(complex_demo_web_program target)
     target_link_options(${target} PRIVATE
-        "SHELL:-s ENVIRONMENT=web" "SHELL:-s SINGLE_FILE=1" "SHELL:-s INVOKE_RUN=0"
+        "SHELL:-s ENVIRONMENT=web" "SHELL:-s FORCE_FILESYSTEM=1" "SHELL:-s SINGLE_FILE=1"
+        "SHELL:-s INVOKE_RUN=0"
         "SHELL:-s EXPORTED_RUNTIME_METHODS=callMain,FS")
 endfunction()
