@@ -8,8 +8,9 @@
 #   status it shows is 0;
 # - with SCREENSHOT set, a screenshot of it there, checked by NODE running
 #   PNG_CHECK not to be blank.
-# ZIP, when given, is unpacked into SCRATCH first, as its user would, and
-# PAGE names the page inside it.
+# ZIP, when given, is unpacked into SCRATCH first, as its user would, must
+# hold exactly FILES (comma-separated, when given), and PAGE names the page
+# inside it.
 include(${CMAKE_CURRENT_LIST_DIR}/../check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -22,6 +23,11 @@ if(ZIP)
         message(FATAL_ERROR "unpacking ${ZIP} failed: ${status}")
     endif()
     set(PAGE "${SCRATCH}/unpacked/${PAGE}")
+    # The page, the program, the picture and the licence, in one folder.
+    if(FILES)
+        string(REPLACE "," ";" files "${FILES}")
+        check_tree("${SCRATCH}/unpacked" ${files})
+    endif()
 endif()
 if(NOT EXISTS "${PAGE}")
     message(FATAL_ERROR "no page at ${PAGE}")
