@@ -208,9 +208,17 @@ class Presets:
     """The configure and build presets behind each test preset."""
 
     def __init__(self, root):
-        data = json.loads((root / "CMakePresets.json").read_text(encoding="utf-8"))
-        self.tests = {preset["name"]: preset for preset in data.get("testPresets", [])}
-        self.builds = data.get("buildPresets", [])
+        self.tests = {}
+        self.builds = []
+        self.read(root / "CMakePresets.json")
+
+    def read(self, path):
+        """Reads a presets file and the files its "include" names, relative to it."""
+        data = json.loads(path.read_text(encoding="utf-8"))
+        self.tests.update({preset["name"]: preset for preset in data.get("testPresets", [])})
+        self.builds += data.get("buildPresets", [])
+        for included in data.get("include", []):
+            self.read(path.parent / included)
 
     def configure_of(self, name):
         preset = self.tests.get(name)

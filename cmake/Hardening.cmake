@@ -14,6 +14,13 @@ function(complex_demo_hardening target)
     if(NOT COMPLEX_DEMO_HARDENING OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         return()
     endif()
+    # WebAssembly keeps return addresses and the call stack out of the memory
+    # a program writes, and checks each indirect call's type; its C library
+    # has neither a stack protector's guard nor FORTIFY, and ELF's options
+    # mean nothing there.
+    if(EMSCRIPTEN)
+        return()
+    endif()
 
     # FORTIFY works only on optimised code and warns without it, so it is
     # left out of the configurations that do not optimise. AddressSanitizer

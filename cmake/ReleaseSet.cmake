@@ -163,6 +163,23 @@ foreach(suffix IN ITEMS .zip -setup.exe)
         "${licence}" "${built}")
 endforeach()
 
+# ---- WebAssembly ----
+# The page's .zip and the npm package, which the wasm preset's build makes
+# in build/wasm/packages. The program links Emscripten's C library (musl)
+# and LLVM's C++ runtime in.
+step("wasm: configure" ${CMAKE_COMMAND} --preset wasm)
+# Only what this run makes, dated from this commit.
+file(REMOVE_RECURSE ${top}build/wasm/packages)
+step("wasm: build, the page's .zip and the npm package" ${CMAKE_COMMAND} --build --preset wasm)
+compiler_of(${top}build/wasm cxx)
+output(built ${cxx} --version)
+string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
+foreach(suffix IN ITEMS -web.zip -npm.tgz)
+    collect(${top}build/wasm/packages/complex-demo-${version}${suffix}
+        "MIT AND Apache-2.0 WITH LLVM-exception" "${built}")
+endforeach()
+# ---- end of WebAssembly ----
+
 # The committed tree alone, whatever the working tree holds: git archive
 # dates every file from the commit, and gzip -n leaves out its own name and
 # time, so every clone of the commit gives the same bytes.

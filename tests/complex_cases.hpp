@@ -3,11 +3,11 @@
 
 #pragma once
 
+#include "bit_cast.hpp"
 #include "case_names.hpp"
 #include "complex.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -62,7 +62,7 @@ constexpr bool same(double expected, double actual)
     if (is_nan(expected)) {
         return is_nan(actual);
     }
-    return std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual);
+    return test::bit_cast<std::uint64_t>(expected) == test::bit_cast<std::uint64_t>(actual);
 }
 
 constexpr bool same(demo::Complex expected, demo::Complex actual)

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 the complex-demo authors
 // SPDX-License-Identifier: MIT
 
+#include "bit_cast.hpp"
 #include "complex.hpp"
 #include "complex_cases.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -29,12 +29,12 @@ static_assert(
 // Made without its parts, a value holds the platform's quiet NaN in both:
 // which bit says "quiet" differs (the legacy MIPS encoding has it the other
 // way round), so the pattern is the one the platform calls quiet.
-constexpr auto quiet_nan_bits = std::bit_cast<std::uint64_t>(test::nan);
+constexpr auto quiet_nan_bits = test::bit_cast<std::uint64_t>(test::nan);
 static_assert(is_nan(Complex{}.re) && is_nan(Complex{}.im));
-static_assert(std::bit_cast<std::uint64_t>(Complex{}.re) == quiet_nan_bits);
-static_assert(std::bit_cast<std::uint64_t>(Complex{}.im) == quiet_nan_bits);
+static_assert(test::bit_cast<std::uint64_t>(Complex{}.re) == quiet_nan_bits);
+static_assert(test::bit_cast<std::uint64_t>(Complex{}.im) == quiet_nan_bits);
 static_assert(quiet_nan_bits !=
-              std::bit_cast<std::uint64_t>(std::numeric_limits<double>::signaling_NaN()));
+              test::bit_cast<std::uint64_t>(std::numeric_limits<double>::signaling_NaN()));
 
 constexpr bool holds(const test::ArithmeticCase& c)
 {

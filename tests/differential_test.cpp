@@ -10,13 +10,13 @@
 // where a result goes wrong; the second also catches what the platform's own
 // reference shares (double rounding on x87, a flag that changes both).
 
+#include "bit_cast.hpp"
 #include "complex.hpp"
 #include "complex_cases.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -67,7 +67,7 @@ public:
         case 0:
             return special(bits >> 2U);
         case 1:
-            return std::bit_cast<double>(engine_()); // any pattern
+            return test::bit_cast<double>(engine_()); // any pattern
         case 2:
             return with_exponent(engine_(), -20, 20); // ordinary
         default:
@@ -108,9 +108,10 @@ private:
         const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52U) - 1);
         const int biased = exponent + 1023;
         if (biased <= 0) {
-            return std::bit_cast<double>(sign | (mantissa >> static_cast<unsigned>(1 - biased)));
+            return test::bit_cast<double>(sign | (mantissa >> static_cast<unsigned>(1 - biased)));
         }
-        return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52U) | mantissa);
+        return test::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52U) |
+                                      mantissa);
     }
 
     // Fixed on purpose: every run and every platform draws the same pairs.
@@ -167,7 +168,7 @@ public:
     void add(double value)
     {
         const std::uint64_t bits =
-            test::is_nan(value) ? canonical_nan : std::bit_cast<std::uint64_t>(value);
+            test::is_nan(value) ? canonical_nan : test::bit_cast<std::uint64_t>(value);
         for (unsigned shift = 0; shift < 64; shift += 8) {
             hash_ = (hash_ ^ ((bits >> shift) & 0xffU)) * prime;
         }
@@ -257,9 +258,9 @@ TEST(Differential, SameBitsAsTheCommittedDigests)
         // Still wrong in just this way, or the exception no longer holds.
         for (const KnownFault& fault : soft_float_arm_faults) {
             double& result = (batch.*fault.results).at(fault.pair).*fault.part;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(result), fault.platform)
+            EXPECT_EQ(test::bit_cast<std::uint64_t>(result), fault.platform)
                 << "pair " << fault.pair;
-            result = std::bit_cast<double>(fault.correct);
+            result = test::bit_cast<double>(fault.correct);
         }
         std::cout << "soft-float ARM: " << soft_float_arm_faults.size()
                   << " results of libgcc's known rounding fault replaced by the correct ones\n";
