@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(, Arithmetic, testing::ValuesIn(test::arithmetic_cases)
 // sub takes the second operand from the first: x - y is x + (-y), to the
 // bit, as IEEE 754 defines subtraction, where the operands swapped would give
 // its negation.
-TEST(Arithmetic, OperandOrder)
+TEST(Subtraction, OperandOrder)
 {
     for (const auto& c : test::arithmetic_cases) {
         SCOPED_TRACE(c.name);
