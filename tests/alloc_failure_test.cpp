@@ -183,7 +183,7 @@ TEST_P(AllocationFailure, Handled)
     EXPECT_GT(injected_runs, 0) << "allocations were made, but none was made to fail";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AllocationFailure, testing::Values(Mode::once, Mode::persistent),
+INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::Values(Mode::once, Mode::persistent),
                          [](const testing::TestParamInfo<Mode>& param) {
                              return std::string(name(param.param));
                          });

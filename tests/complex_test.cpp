@@ -76,13 +76,13 @@ TEST_P(Arithmetic, Exact)
     EXPECT_TRUE(same(c.product, demo::mul(x, y))) << show(demo::mul(x, y));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Arithmetic, testing::ValuesIn(test::arithmetic_cases),
+INSTANTIATE_TEST_SUITE_P(, Arithmetic, testing::ValuesIn(test::arithmetic_cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // sub takes the second operand from the first: x - y is x + (-y), to the
 // bit, as IEEE 754 defines subtraction, where the operands swapped would give
 // its negation.
-TEST(Arithmetic, OperandOrder)
+TEST(Subtraction, OperandOrder)
 {
     for (const auto& c : test::arithmetic_cases) {
         SCOPED_TRACE(c.name);

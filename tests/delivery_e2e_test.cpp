@@ -173,7 +173,7 @@ TEST_P(InjectedWrite, Handled)
     EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strace, InjectedWrite, testing::ValuesIn(inject_cases()),
+INSTANTIATE_TEST_SUITE_P(, InjectedWrite, testing::ValuesIn(inject_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

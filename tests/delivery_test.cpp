@@ -60,7 +60,7 @@ std::vector<ScriptCase> script_cases()
         {"eintr_retried", {failed(EINTR), failed(EINTR), took(text.size())}, 0, text.size()},
         {"short_then_eintr", {took(10), failed(EINTR), took(text.size() - 10)}, 0, text.size()},
         {"no_progress", {took(0)}, ENOSPC, 0},
-        {"short_then_no_progress", {took(10), took(0)}, ENOSPC, 10},
+        {"short_then_zero", {took(10), took(0)}, ENOSPC, 10},
         {"failure", {failed(EPIPE)}, EPIPE, 0},
         {"short_then_failure", {took(10), failed(EIO)}, EIO, 10},
     };
@@ -91,7 +91,7 @@ TEST_P(WriteAll, Prefix)
     EXPECT_EQ(arrived, text.substr(0, c.arrived));
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, WriteAll, testing::ValuesIn(script_cases()),
+INSTANTIATE_TEST_SUITE_P(, WriteAll, testing::ValuesIn(script_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 #ifdef _WIN32
@@ -126,7 +126,7 @@ std::vector<CauseCase> cause_cases()
         {"write_fault", ERROR_WRITE_FAULT, EIO},
         {"device_io_error", ERROR_IO_DEVICE, EIO},
         {"connection_reset", ERROR_NETNAME_DELETED, EIO},
-        {"not_open_for_writing", ERROR_ACCESS_DENIED, EBADF},
+        {"not_for_writing", ERROR_ACCESS_DENIED, EBADF},
         {"invalid_handle", ERROR_INVALID_HANDLE, EBADF},
         {"not_enough_memory", ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
         {"out_of_memory", ERROR_OUTOFMEMORY, ENOMEM},
@@ -136,12 +136,12 @@ std::vector<CauseCase> cause_cases()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, WindowsCause, testing::ValuesIn(cause_cases()),
+INSTANTIATE_TEST_SUITE_P(, WindowsCause, testing::ValuesIn(cause_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A pipe whose reader has gone, made for real: the write fails, and its
 // cause is the broken pipe, not the C library's EINVAL.
-TEST(WindowsWrite, ToAClosedPipeIsABrokenPipe)
+TEST(WindowsWrite, ToAClosedPipeIsEPIPE)
 {
     HANDLE reader = nullptr;
     HANDLE writer = nullptr;
@@ -159,7 +159,7 @@ TEST(WindowsWrite, ToAClosedPipeIsABrokenPipe)
 // small buffer, offered more than the buffer holds. The write says how much
 // it took, which is what the reader finds in the pipe (under Wine, nothing
 // at all, from a WriteFile that still succeeds).
-TEST(WindowsWrite, ToAPipeThatTakesLessSaysHowMuch)
+TEST(WindowsWrite, ToASmallPipeSaysHowMuch)
 {
     constexpr DWORD buffer = 4096;
     const std::string name =
@@ -221,14 +221,14 @@ TEST_P(FailedClose, IsEBADF)
     EXPECT_EQ(demo::close_descriptor(descriptor), EBADF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Handles, FailedClose,
+INSTANTIATE_TEST_SUITE_P(, FailedClose,
                          testing::Values(FailedCloseCase{"not_open", closed_descriptor},
                                          FailedCloseCase{"closed_beneath",
                                                          descriptor_without_handle}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A full disk, where Wine can show one: its own path to Linux's /dev/full.
-TEST(WindowsWrite, ToAFullDeviceIsNoSpace)
+TEST(WindowsWrite, ToAFullDeviceIsENOSPC)
 {
     void* const device = ::CreateFileA("Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -191,7 +191,7 @@ std::uint64_t digest(std::span<const Complex> results)
     return d.value();
 }
 
-TEST(Differential, SameBitsAsAnUnfusedReference)
+TEST(Differential, SameBitsAsUnfused)
 {
     const Batch batch = batch_of_pairs();
     std::size_t mismatches = 0;
@@ -251,7 +251,7 @@ constexpr std::array<KnownFault, 4> soft_float_arm_faults{{
     {&Batch::differences, 216'544, &Complex::im, 0x3caf'ffff'ffed'cc30, 0x3caf'ffff'ffed'cc31},
 }};
 
-TEST(Differential, SameBitsAsTheCommittedDigests)
+TEST(Differential, SameBitsAsDigests)
 {
     Batch batch = batch_of_pairs();
     if constexpr (soft_float_arm) {

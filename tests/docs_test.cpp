@@ -110,7 +110,7 @@ TEST(Docs, ReadmeExampleIsWhatARunPrints)
 
 // A newcomer meets the install line and the two commands before the
 // picture, which is tall enough to push them off the first screen.
-TEST(Docs, ReadmeCommandsComeBeforeThePicture)
+TEST(Docs, ReadmeCommandsBeforeThePicture)
 {
     const std::string readme = test::read_file(test_build::readme);
     const auto picture = readme.find("![");
@@ -144,7 +144,7 @@ TEST(Docs, OperandsAreTheProgramsOwn)
 
 // The design page works the three operations out on the operands, and
 // gives the product's length and angle from theirs.
-TEST(Docs, DesignPageWorksOutTheProgramsResults)
+TEST(Docs, DesignPageWorksOutTheResults)
 {
     const demo::Complex x = demo::first_operand;
     const demo::Complex y = demo::second_operand;

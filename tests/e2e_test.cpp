@@ -151,7 +151,7 @@ std::string case_name(const testing::TestParamInfo<Case>& param)
 
 class Run : public testing::TestWithParam<Case> {};
 
-TEST_P(Run, EndsAsExpected)
+TEST_P(Run, Outcome)
 {
     const Case& c = GetParam();
     Launch launch = c.launch;
@@ -170,7 +170,7 @@ TEST_P(Run, EndsAsExpected)
     expect_outcome(outcome, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Envs, Run, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(, Run, testing::ValuesIn(cases()), case_name);
 
 // The same runs under strace: how the output left.
 class Writes : public testing::TestWithParam<Case> {};
@@ -202,7 +202,7 @@ TEST_P(Writes, OneEach)
     EXPECT_EQ(test::read_lines(trace), c.writes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stdout, Writes, testing::ValuesIn(traced_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(, Writes, testing::ValuesIn(traced_cases()), case_name);
 
 // A real foreign locale, one whose decimal separator is a comma, must not
 // reach the output, whichever of the variables names it. The others are

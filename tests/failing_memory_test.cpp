@@ -66,7 +66,7 @@ TEST_P(FailureReport, NoMemory)
     EXPECT_EQ(report.text(), test::as_written(c.line));
 }
 
-INSTANTIATE_TEST_SUITE_P(Thrown, FailureReport,
+INSTANTIATE_TEST_SUITE_P(, FailureReport,
                          testing::ValuesIn(test::failure_bodies<run_out_of_memory>()),
                          [](const auto& param) { return std::string(param.param.name); });
 

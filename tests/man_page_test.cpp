@@ -297,7 +297,7 @@ const std::vector<Run>& runs()
 
 // Every status the page lists is one that runs end with, and they end with
 // no other; status 0 comes exactly when the three lines were delivered.
-TEST_F(ManPage, ExitStatusesAreThoseOfRealRuns)
+TEST_F(ManPage, ExitStatusesAreThoseOfRuns)
 {
     const std::set<int> documented = man().exit_statuses();
     std::set<int> seen;
@@ -420,7 +420,7 @@ TEST_F(ManPage, FailureReportIsAsDescribed)
 }
 
 // The example shows the command and exactly what it prints.
-TEST_F(ManPage, ExampleIsWhatTheProgramPrints)
+TEST_F(ManPage, ExampleIsWhatARunPrints)
 {
     std::string command;
     std::string printed;

@@ -301,7 +301,7 @@ std::string first_difference(const std::string& want, const std::string& have)
 
 // The committed picture and the README's description of it are what the
 // program's values draw now.
-TEST(Picture, CommittedFilesAreTheProgramsOwn)
+TEST(Picture, CommittedFilesUpToDate)
 {
     const std::string svg = picture::svg(drawn());
     const std::string committed = test::read_file(test_build::picture);
@@ -317,7 +317,7 @@ TEST(Picture, CommittedFilesAreTheProgramsOwn)
 }
 
 // Every point, line and arc where the report's values put it.
-TEST(Picture, ElementsSitAtTheReportsValues)
+TEST(Picture, ElementsSitAtReportValues)
 {
     const Values& v = report_values();
     const Point o{0, 0};
@@ -390,7 +390,7 @@ TEST(Picture, ElementsSitAtTheReportsValues)
 
 // Each label says what the report's values make of the element it names,
 // and the titles and the legend say the rest.
-TEST(Picture, LabelsSayTheReportsValues)
+TEST(Picture, LabelsSayReportValues)
 {
     const Values& v = report_values();
     struct Said {
@@ -519,7 +519,7 @@ TEST(Picture, LabelsBesideAndClearAt400px)
 
 // Each grid covers all that its panel draws, with lines far enough apart to
 // be seen, and the panels stay apart on the page.
-TEST(Picture, GridsCoverWhatTheirPanelsDraw)
+TEST(Picture, GridsCoverTheirPanels)
 {
     const auto& picture = drawn();
     const double shown = shown_width / picture.width;

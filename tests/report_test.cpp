@@ -109,7 +109,7 @@ std::vector<RunCase> run_cases()
 
 class RunReported : public testing::TestWithParam<RunCase> {};
 
-TEST_P(RunReported, Formats)
+TEST_P(RunReported, Text)
 {
     const RunCase& c = GetParam();
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
@@ -121,7 +121,7 @@ TEST_P(RunReported, Formats)
     EXPECT_LE(text.text().size(), demo::Report::capacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, RunReported, testing::ValuesIn(run_cases()),
+INSTANTIATE_TEST_SUITE_P(, RunReported, testing::ValuesIn(run_cases()),
                          [](const auto& param) { return param.param.name; });
 
 // A result line of exactly `bytes` bytes, its line ending included, and the
@@ -224,12 +224,12 @@ std::vector<EdgeCase> edge_cases()
     };
 }
 
-class ReportEdges : public testing::TestWithParam<EdgeCase> {};
+class Report : public testing::TestWithParam<EdgeCase> {};
 
 // Result lines take the room before the failure line's, up to the last
 // byte and not one more; a failure line fits whatever came before it, and
 // ends its line; nothing passes the buffer.
-TEST_P(ReportEdges, LastByte)
+TEST_P(Report, LastByte)
 {
     demo::Report report;
     std::string expected;
@@ -252,7 +252,7 @@ TEST_P(ReportEdges, LastByte)
     EXPECT_LE(report.text().size(), demo::Report::capacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ReportEdges, testing::ValuesIn(edge_cases()),
+INSTANTIATE_TEST_SUITE_P(, Report, testing::ValuesIn(edge_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // Where a test's output goes.
@@ -367,7 +367,7 @@ TEST_P(Deliver, OrSaysWhy)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptors, Deliver, testing::ValuesIn(deliver_cases()),
+INSTANTIATE_TEST_SUITE_P(, Deliver, testing::ValuesIn(deliver_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The entry point's whole run: the body's failure and the output's failure
@@ -397,7 +397,7 @@ std::vector<EntryCase> entry_cases()
 
 class EntryPoint : public testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryPoint, OkIfDelivered)
+TEST_P(EntryPoint, Outcome)
 {
     const EntryCase& c = GetParam();
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
@@ -411,7 +411,7 @@ TEST_P(EntryPoint, OkIfDelivered)
     EXPECT_EQ(err.received(), as_written(c.err));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, EntryPoint, testing::ValuesIn(entry_cases()),
+INSTANTIATE_TEST_SUITE_P(, EntryPoint, testing::ValuesIn(entry_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
