@@ -398,6 +398,13 @@ class Worker:
     def ctest(self, presets, preset, regex, log):
         if not self.built(presets, preset, log):
             return Verdict("build-failed", f"the {preset} tree does not build")
+        # A tree whose tests run under Wine lists its GoogleTest tests through
+        # Wine, one program after another, before any session: a server that
+        # stays a while keeps the next from meeting one that is just ending.
+        prefix = self.tree / "build" / presets.configure_of(preset) / "wine"
+        wineserver = shutil.which("wineserver")
+        if prefix.is_dir() and wineserver:
+            run([wineserver, "-p30"], self.tree, log, dict(self.env, WINEPREFIX=str(prefix)))
         # Coverage counts left by an earlier row's runs would add to this one's.
         for counts in (self.tree / "build" / presets.configure_of(preset)).rglob("*.gcda"):
             counts.unlink()

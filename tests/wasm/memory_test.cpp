@@ -62,7 +62,7 @@ void memory_back()
 
 class FailureReport : public testing::TestWithParam<test::FailureBody> {};
 
-TEST_P(FailureReport, NeedsNoMemory)
+TEST_P(FailureReport, NoMemory)
 {
     const test::FailureBody& c = GetParam();
     demo::Report report;
@@ -73,7 +73,7 @@ TEST_P(FailureReport, NeedsNoMemory)
     EXPECT_EQ(report.text(), test::as_written(c.line));
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureReport,
+INSTANTIATE_TEST_SUITE_P(, FailureReport,
                          testing::ValuesIn(test::failure_bodies<run_out_of_memory>()),
                          [](const auto& param) { return std::string(param.param.name); });
 
