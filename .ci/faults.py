@@ -93,9 +93,18 @@ class Presets:
     """The configure and build presets behind each test preset."""
 
     def __init__(self):
-        data = json.loads((ROOT / "CMakePresets.json").read_text(encoding="utf-8"))
-        self.tests = {preset["name"]: preset for preset in data.get("testPresets", [])}
-        self.builds = data.get("buildPresets", [])
+        self.tests, self.builds = {}, []
+        files, read = [ROOT / "CMakePresets.json"], set()
+        while files:
+            path = files.pop(0).resolve()
+            if path in read:
+                continue
+            read.add(path)
+            data = json.loads(path.read_text(encoding="utf-8"))
+            # Each included file is named relative to the file that includes it.
+            files += [path.parent / name for name in data.get("include", [])]
+            self.tests.update({preset["name"]: preset for preset in data.get("testPresets", [])})
+            self.builds += data.get("buildPresets", [])
 
     def configure_of(self, name):
         preset = self.tests.get(name)
