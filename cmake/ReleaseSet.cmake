@@ -18,13 +18,12 @@ set(top ${CMAKE_CURRENT_LIST_DIR}/..)
 cmake_path(NORMAL_PATH top)
 set(dist ${top}build/dist)
 
-# The platforms packaged by cpack, each by its Debian name: the package
-# preset of that name makes its .deb and .rpm in the build tree it names.
-set(debian_archs amd64 i386 armel armhf arm64 mips64el ppc64el s390x riscv64)
-# The GNU names of the architectures where Debian's cross C library has the
-# start file of a static PIE (rcrt1.o), with the toolchain file of each; the
-# others (armel, armhf, mips64el, ppc64el, s390x, riscv64) have none.
-set(static_archs x86_64 "" i686 i686-linux-gnu aarch64 aarch64-linux-gnu)
+# The architectures packaged by cpack, each by its Debian name, and those
+# where a static PIE links (the table's STATIC_PIE): the package preset of
+# each name makes its .deb and .rpm in the build tree it names.
+include(${CMAKE_CURRENT_LIST_DIR}/Architectures.cmake)
+# Where rpmbuild cannot take the clone's path.
+include(${CMAKE_CURRENT_LIST_DIR}/RpmScratch.cmake)
 
 # Runs a step, its output shown as it comes; the first failure ends the run.
 function(step what)
@@ -106,17 +105,23 @@ function(licence_of dir out)
     set(${out} "${CPACK_COMPLEX_DEMO_LICENCE}" PARENT_SCOPE)
 endfunction()
 
-foreach(arch IN LISTS debian_archs)
-    if(arch STREQUAL "amd64")
-        set(preset package)
-    else()
+foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
+    # This machine's own is packed from the tree the README's tests ran in.
+    if(arch IN_LIST COMPLEX_DEMO_CROSS_ARCHITECTURES)
         set(preset ${arch})
+    else()
+        set(preset test)
     endif()
     step("${arch}: configure" ${CMAKE_COMMAND} --preset ${preset})
     step("${arch}: build" ${CMAKE_COMMAND} --build --preset ${preset})
     # Only what this run makes: an earlier run's packages may have other names.
     file(REMOVE_RECURSE ${top}build/${preset}/packages)
-    step("${arch}: .deb and .rpm" ${CMAKE_CPACK_COMMAND} --preset ${arch})
+    # The package preset's .deb, and its .rpm where rpmbuild can work
+    # (RpmScratch.cmake).
+    step("${arch}: .deb" ${CMAKE_CPACK_COMMAND} --preset ${arch} -G DEB)
+    message(STATUS "release set: ${arch}: .rpm")
+    complex_demo_cpack_rpm(CONFIG ${top}build/${preset}/CPackConfig.cmake BUILD_CONFIG Release
+        DIR ${top}build/${preset}/packages)
     if(NOT DEFINED version)
         include(${top}build/${preset}/CPackConfig.cmake)
         set(version ${CPACK_PACKAGE_VERSION})
@@ -129,16 +134,16 @@ foreach(arch IN LISTS debian_archs)
     endforeach()
 endforeach()
 
-list(LENGTH static_archs count)
-math(EXPR last "${count} - 1")
-foreach(index RANGE 0 ${last} 2)
-    math(EXPR next "${index} + 1")
-    list(GET static_archs ${index} arch)
-    list(GET static_archs ${next} triplet)
+foreach(debian IN LISTS COMPLEX_DEMO_ARCHITECTURES)
+    if(NOT COMPLEX_DEMO_ARCH_${debian}_STATIC_PIE)
+        continue()
+    endif()
+    set(arch ${COMPLEX_DEMO_ARCH_${debian}_GNU})
     set(dir ${top}build/static-${arch})
     set(options -B ${dir} -D COMPLEX_DEMO_STATIC=ON)
-    if(triplet)
-        list(APPEND options --toolchain ${top}cmake/toolchains/${triplet}.cmake)
+    if(debian IN_LIST COMPLEX_DEMO_CROSS_ARCHITECTURES)
+        list(APPEND options --toolchain ${top}cmake/toolchains/debian-cross.cmake
+            -D COMPLEX_DEMO_ARCH=${debian})
     endif()
     step("${arch}: configure the static program" ${CMAKE_COMMAND} --preset release ${options})
     step("${arch}: build the static program" ${CMAKE_COMMAND} --build ${dir})

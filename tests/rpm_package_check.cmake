@@ -3,16 +3,16 @@
 
 # Makes the RPM package of the build in a scratch folder, then tries it as
 # the release set's check does (installed into a root of its own, its marks
-# read, run, erased) and holds it to rpmlint, as the release set's is.
+# read, run, erased) and holds it to rpmlint, as the release set's is. The
+# folder it is made into has a space in its name, as a clone's path may:
+# RpmScratch.cmake has rpmbuild work elsewhere then, and this proves it in
+# every build.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/RpmScratch.cmake)
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-execute_process(COMMAND "${CPACK}" -G RPM -C "${CONFIG}" -B "${SCRATCH}/out"
-        --config "${BUILD_DIR}/CPackConfig.cmake"
-    WORKING_DIRECTORY "${SCRATCH}" OUTPUT_QUIET RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack -G RPM failed: ${status}")
-endif()
-file(GLOB rpm "${SCRATCH}/out/*.rpm")
+complex_demo_cpack_rpm(CPACK "${CPACK}" CONFIG "${BUILD_DIR}/CPackConfig.cmake"
+    BUILD_CONFIG "${CONFIG}" DIR "${SCRATCH}/made here" QUIET)
+file(GLOB rpm "${SCRATCH}/made here/*.rpm")
 execute_process(COMMAND "${CMAKE_COMMAND}" -D EXPECTED=${EXPECTED} -D VERSION=${VERSION}
         -D ARCH=${ARCH} -D GNU_ARCH=${GNU_ARCH} -D RPM=${RPM}
         -D PACKAGE=${rpm} -D SCRATCH=${SCRATCH}/try

@@ -11,15 +11,21 @@ include(${CMAKE_CURRENT_LIST_DIR}/release_common.cmake)
 file(REMOVE_RECURSE "${SCRATCH}")
 set(root "${SCRATCH}/root")
 set(rpm "${RPM}" --root "${root}" --dbpath /var/lib/rpm)
-execute_process(COMMAND "${RPM}" -qp --queryformat "%{ARCH}" "${PACKAGE}"
-    OUTPUT_VARIABLE arch RESULT_VARIABLE status ERROR_QUIET)
+# rpm reads a package's path as a pattern of words, dropping its quotes and
+# splitting it at spaces, so it is given by its name, from its folder, whose
+# path may hold any character.
+cmake_path(GET PACKAGE PARENT_PATH folder)
+cmake_path(GET PACKAGE FILENAME package)
+execute_process(COMMAND "${RPM}" -qp --queryformat "%{ARCH}" "${package}"
+    WORKING_DIRECTORY "${folder}" OUTPUT_VARIABLE arch RESULT_VARIABLE status ERROR_QUIET)
 if(NOT status EQUAL 0 OR NOT arch STREQUAL GNU_ARCH)
     message(FATAL_ERROR "${PACKAGE}: architecture '${arch}', not ${GNU_ARCH} (${status})")
 endif()
 
 file(MAKE_DIRECTORY "${root}")
 must("rpm --initdb" ${rpm} --initdb)
-must("rpm --install" ${rpm} --install --nodeps --ignorearch "${PACKAGE}")
+must("rpm --install" ${rpm} --install --nodeps --ignorearch "${package}"
+    WORKING_DIRECTORY "${folder}")
 installed_files(expected
     share/licenses/complex-demo/LICENSE
     share/man/man1/complex-demo.1.gz)

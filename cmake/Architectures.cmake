@@ -1,0 +1,61 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# The Linux architectures the project builds, tests and packages: this file
+# is their one list. The build (PackageArchitecture.cmake and the cross
+# toolchain, toolchains/debian-cross.cmake), the release set
+# (ReleaseSet.cmake) and the tests read it; the presets cannot, so the test
+# presets.cross_architectures holds the cross presets to it, and
+# package.architecture_names holds each row to what Debian's tools and the
+# compiler say of the architecture.
+#
+# Each row sets, for the architecture by its Debian name ARCH:
+#   COMPLEX_DEMO_ARCH_<ARCH>_GNU         its name for the GNU tools and RPM
+#   COMPLEX_DEMO_ARCH_<ARCH>_TRIPLET     the GNU triplet of Debian's compiler
+#                                        and C library for it (TRIPLET-g++,
+#                                        /usr/TRIPLET)
+#   COMPLEX_DEMO_ARCH_<ARCH>_PROCESSOR   CMAKE_SYSTEM_PROCESSOR of its build
+#   COMPLEX_DEMO_ARCH_<ARCH>_QEMU        the qemu-user program that runs it
+#                                        here; empty for this machine's own
+#   COMPLEX_DEMO_ARCH_<ARCH>_STATIC_PIE  ON where its C library has the start
+#                                        file of a static PIE (rcrt1.o)
+# and appends ARCH to COMPLEX_DEMO_ARCHITECTURES (every row, in order) and,
+# where it runs under qemu-user, to COMPLEX_DEMO_CROSS_ARCHITECTURES (the
+# architectures that have presets of their name).
+set(COMPLEX_DEMO_ARCHITECTURES "")
+set(COMPLEX_DEMO_CROSS_ARCHITECTURES "")
+macro(complex_demo_architecture arch)
+    cmake_parse_arguments(complex_demo_row "" "GNU;TRIPLET;PROCESSOR;QEMU;STATIC_PIE" "" ${ARGN})
+    foreach(complex_demo_field IN ITEMS GNU TRIPLET PROCESSOR QEMU STATIC_PIE)
+        set(COMPLEX_DEMO_ARCH_${arch}_${complex_demo_field} "${complex_demo_row_${complex_demo_field}}")
+    endforeach()
+    list(APPEND COMPLEX_DEMO_ARCHITECTURES ${arch})
+    if(complex_demo_row_QEMU)
+        list(APPEND COMPLEX_DEMO_CROSS_ARCHITECTURES ${arch})
+    endif()
+endmacro()
+
+complex_demo_architecture(amd64 GNU x86_64 TRIPLET x86_64-linux-gnu PROCESSOR x86_64
+    STATIC_PIE ON)
+complex_demo_architecture(i386 GNU i686 TRIPLET i686-linux-gnu PROCESSOR i686
+    QEMU qemu-i386 STATIC_PIE ON)
+# Soft float: ARMv5TE, binary64 arithmetic in the C runtime's routines rather
+# than in a floating-point unit. RPM calls it armv5tel.
+complex_demo_architecture(armel GNU armv5tel TRIPLET arm-linux-gnueabi PROCESSOR arm
+    QEMU qemu-arm STATIC_PIE OFF)
+# Hard float: ARMv7 with VFPv3-D16. RPM calls it armv7hl.
+complex_demo_architecture(armhf GNU armv7hl TRIPLET arm-linux-gnueabihf PROCESSOR arm
+    QEMU qemu-arm STATIC_PIE OFF)
+complex_demo_architecture(arm64 GNU aarch64 TRIPLET aarch64-linux-gnu PROCESSOR aarch64
+    QEMU qemu-aarch64 STATIC_PIE ON)
+# Little-endian 64-bit MIPS, which keeps the legacy NaN encoding: its quiet
+# NaNs have the top mantissa bit clear.
+complex_demo_architecture(mips64el GNU mips64el TRIPLET mips64el-linux-gnuabi64 PROCESSOR mips64
+    QEMU qemu-mips64el STATIC_PIE OFF)
+complex_demo_architecture(ppc64el GNU ppc64le TRIPLET powerpc64le-linux-gnu PROCESSOR ppc64le
+    QEMU qemu-ppc64le STATIC_PIE OFF)
+# IBM Z, big-endian.
+complex_demo_architecture(s390x GNU s390x TRIPLET s390x-linux-gnu PROCESSOR s390x
+    QEMU qemu-s390x STATIC_PIE OFF)
+complex_demo_architecture(riscv64 GNU riscv64 TRIPLET riscv64-linux-gnu PROCESSOR riscv64
+    QEMU qemu-riscv64 STATIC_PIE OFF)
