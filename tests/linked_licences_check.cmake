@@ -7,13 +7,14 @@
 # in its entry for the package.
 #
 #   cmake -D PROGRAM=... -D NM=... -D DOC=... [-D BOM=... -D FILE_NAME=...]
-#         -P tests/linked_licences_check.cmake
+#         [-D LICENCE=...] -P tests/linked_licences_check.cmake
 #
 # PROGRAM is the program as linked, with its symbols (the build tree's: the
 # packages hold it stripped), NM the nm that reads it, DOC the package's
 # documentation folder, unpacked or installed (none: its notices are not
 # looked for); BOM the release set's SPDX document, FILE_NAME the package's
-# name in it. PACKAGED, if given, is the
+# name in it; LICENCE, instead, the expression the build tree gives the
+# release set for its packages. PACKAGED, if given, is the
 # program as the package holds it, which must have PROGRAM's GNU build ID.
 cmake_policy(VERSION 3.25)
 
@@ -64,8 +65,10 @@ if(PACKAGED)
     endif()
 endif()
 
-# The bill of materials' licence for the package, if one is given.
-set(concluded "")
+# The licence the package is given: the bill of materials' (BOM), or the
+# expression the build tree hands the release set for it (LICENCE, its CPack
+# configuration's CPACK_COMPLEX_DEMO_LICENCE), if either is given.
+set(concluded "${LICENCE}")
 if(BOM)
     file(READ "${BOM}" document)
     string(JSON count LENGTH "${document}" files)
@@ -88,10 +91,10 @@ function(check_named licence)
     string(REGEX REPLACE "([.+*?()^$|\\[\\]])" "\\\\\\1" pattern "${licence}")
     if(NOT " ${concluded} " MATCHES "[ (]${pattern}[ )]")
         string(APPEND failures
-            "  ${library}: the bill of materials does not name ${licence} for ${FILE_NAME}\n")
+            "  ${library}: the licence given (${concluded}) does not name ${licence}\n")
         set(failures "${failures}" PARENT_SCOPE)
     else()
-        message(STATUS "  ${licence}: named in the bill of materials")
+        message(STATUS "  ${licence}: named in the licence given")
     endif()
 endfunction()
 
@@ -132,14 +135,14 @@ foreach(index RANGE 0 ${last} 4)
             endif()
         endforeach()
     endif()
-    if(BOM)
+    if(concluded)
         string(REPLACE "|" ";" licences "${licences}")
         foreach(licence IN LISTS licences)
             check_named("${licence}")
         endforeach()
     endif()
 endforeach()
-if(BOM)
+if(concluded)
     set(library "the project itself")
     check_named(MIT)
 endif()

@@ -69,7 +69,11 @@ file(REMOVE_RECURSE "${SCRATCH}/install")
 
 # The notices of what the program links in, in the package's docs at DOC.
 function(check_notices doc)
+    # The licence the tree gives its packages, which the bill of materials
+    # takes, must name what the program links in too.
+    include("${BUILD_DIR}/CPackConfig.cmake")
     execute_process(COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${PROGRAM} -D NM=${NM} -D DOC=${doc}
+            "-D LICENCE=${CPACK_COMPLEX_DEMO_LICENCE}"
             -P "${CMAKE_CURRENT_LIST_DIR}/linked_licences_check.cmake"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     message("${out}")
