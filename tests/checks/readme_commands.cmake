@@ -12,7 +12,7 @@
 #   g++ -std=c++20 ... (docs/building.md, without CMake)
 #       builds a program that prints the same report.
 #   cmake -P tests/checks/readme_commands.cmake [-D SCRATCH=dir]
-# Run from the top of the tree; it needs g++, Ninja and man-db.
+# It needs g++, Ninja and man-db (the test docs.readme_commands_run).
 cmake_policy(VERSION 3.25)
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH tests)
 cmake_path(GET tests PARENT_PATH top)
@@ -23,10 +23,18 @@ file(REMOVE_RECURSE "${SCRATCH}")
 set(copy "${SCRATCH}/complex-demo")
 set(home "${SCRATCH}/home")
 file(MAKE_DIRECTORY "${copy}" "${home}")
-execute_process(COMMAND sh -c "git ls-files -z | xargs -0 cp --parents -t '${copy}'"
-    WORKING_DIRECTORY "${top}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "no copy of the tracked tree in ${copy} (${status})")
+# The tracked files of a clone; an unpacked source archive has no git, and
+# is copied whole but for its build trees.
+if(EXISTS "${top}/.git")
+    execute_process(COMMAND sh -c "git ls-files -z | xargs -0 cp --parents -t '${copy}'"
+        WORKING_DIRECTORY "${top}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "no copy of the tracked tree in ${copy} (${status})")
+    endif()
+else()
+    file(GLOB entries LIST_DIRECTORIES true "${top}/*")
+    list(FILTER entries EXCLUDE REGEX "/build$")
+    file(COPY ${entries} DESTINATION "${copy}")
 endif()
 file(READ "${top}/tests/expected_output.txt" expected)
 
