@@ -221,24 +221,25 @@ if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
 
-# Another folder, given last on the command line with /D=, and with a space
-# in its path: the same tree there, none in Program Files, the program run
-# from there, and its uninstaller leaving drive C: as it was.
-set(elsewhere "${drive}/Other Place/complex-demo")
-in_wine("${WINE}" "${installer}" /S "/D=C:\\Other Place\\complex-demo")
+# Another folder, given last on the command line with /D=, as the packaging
+# page says: the same tree there, none in Program Files, the program run from
+# there, and its uninstaller leaving drive C: as it was. (NSIS reads /D=
+# unquoted, and Wine would quote a path with a space.)
+set(elsewhere "${drive}/another/folder")
+in_wine("${WINE}" "${installer}" /S "/D=C:\\another\\folder")
 check_tree("${elsewhere}" ${installed_tree})
 if(EXISTS "${installed}")
     message(FATAL_ERROR "/D= gave another folder, but the installer wrote ${installed}")
 endif()
-check_run(COMMAND ${wine_env} "${WINE}" "C:\\Other Place\\complex-demo\\bin\\complex-demo.exe"
+check_run(COMMAND ${wine_env} "${WINE}" "C:\\another\\folder\\bin\\complex-demo.exe"
     EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
-in_wine("${WINE}" "C:\\Other Place\\complex-demo\\Uninstall.exe" /S)
+in_wine("${WINE}" "C:\\another\\folder\\Uninstall.exe" /S)
 # The folder the installer made to hold its own is the user's to remove.
-file(GLOB left_there "${drive}/Other Place/*")
+file(GLOB left_there "${drive}/another/*")
 if(left_there)
     message(FATAL_ERROR "installed with /D= and uninstalled, it left [${left_there}]")
 endif()
-file(REMOVE_RECURSE "${drive}/Other Place")
+file(REMOVE_RECURSE "${drive}/another")
 drive_files(after)
 if(NOT after STREQUAL before)
     set(left ${after})
