@@ -204,62 +204,9 @@ set(built_${key} "the committed tree of ${commit}")
 # The bill of materials, SPDX 2.3 in JSON: every other file, its licence,
 # its checksums and what built it, dated from the commit.
 list(SORT files)
-string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
 set(bom_name complex-demo-${version}.spdx.json)
-set(entries "")
-set(relations "")
-set(number 0)
-set(separator "")
-foreach(name IN LISTS files)
-    math(EXPR number "${number} + 1")
-    string(MAKE_C_IDENTIFIER "${name}" key)
-    file(SHA256 ${dist}/${name} sha256)
-    file(SHA1 ${dist}/${name} sha1)
-    string(APPEND entries "${separator}
-    {
-      \"SPDXID\": \"SPDXRef-File-${number}\",
-      \"fileName\": \"./${name}\",
-      \"checksums\": [
-        {\"algorithm\": \"SHA256\", \"checksumValue\": \"${sha256}\"},
-        {\"algorithm\": \"SHA1\", \"checksumValue\": \"${sha1}\"}
-      ],
-      \"licenseConcluded\": \"${licence_${key}}\",
-      \"copyrightText\": \"2026 the complex-demo authors\",
-      \"comment\": \"${built_${key}}\"
-    }")
-    string(APPEND relations "${separator}
-    {\"spdxElementId\": \"SPDXRef-Package\", \"relationshipType\": \"CONTAINS\", \"relatedSpdxElement\": \"SPDXRef-File-${number}\"}")
-    set(separator ",")
-endforeach()
-file(WRITE ${dist}/${bom_name} "{
-  \"spdxVersion\": \"SPDX-2.3\",
-  \"dataLicense\": \"CC0-1.0\",
-  \"SPDXID\": \"SPDXRef-DOCUMENT\",
-  \"name\": \"complex-demo ${version} release set\",
-  \"documentNamespace\": \"https://complex-demo.invalid/spdx/${commit}\",
-  \"creationInfo\": {
-    \"created\": \"${created}\",
-    \"creators\": [\"Organization: the complex-demo authors\", \"Tool: cmake/ReleaseSet.cmake\"]
-  },
-  \"documentDescribes\": [\"SPDXRef-Package\"],
-  \"packages\": [
-    {
-      \"SPDXID\": \"SPDXRef-Package\",
-      \"name\": \"complex-demo\",
-      \"versionInfo\": \"${version}\",
-      \"downloadLocation\": \"NOASSERTION\",
-      \"filesAnalyzed\": false,
-      \"licenseConcluded\": \"MIT\",
-      \"licenseDeclared\": \"MIT\",
-      \"copyrightText\": \"2026 the complex-demo authors\"
-    }
-  ],
-  \"files\": [${entries}
-  ],
-  \"relationships\": [${relations}
-  ]
-}
-")
+include(${CMAKE_CURRENT_LIST_DIR}/BillOfMaterials.cmake)
+complex_demo_write_bom(${dist} ${bom_name} ${version} ${commit} ${files})
 list(APPEND files ${bom_name})
 list(SORT files)
 

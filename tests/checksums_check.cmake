@@ -3,7 +3,8 @@
 
 # The release set's SHA256SUMS as Checksums.cmake writes it, over files of
 # the test's own, read back by `sha256sum -c`, which must accept it; and
-# must refuse it once one file has changed. Written both ways the module is
+# must refuse it once one file has changed; and, beside one file taken
+# alone, by `sha256sum -c --ignore-missing`. Written both ways the module is
 # used: its function called where a checksum of another file is already set
 # in `sha256`, as ReleaseSet.cmake's own loop leaves it, and run as a script.
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -25,9 +26,35 @@ function(read_back how)
     endif()
 endfunction()
 
+# The README's way: a user who took two.txt alone, with SHA256SUMS, into a
+# folder of their own checks it with `sha256sum -c SHA256SUMS
+# --ignore-missing`, which must check that file there, and refuse a copy of
+# it that changed.
+function(taken_alone)
+    set(taken "${SCRATCH}/taken")
+    file(REMOVE_RECURSE "${taken}")
+    file(MAKE_DIRECTORY "${taken}")
+    file(COPY "${SCRATCH}/SHA256SUMS" "${SCRATCH}/two.txt" DESTINATION "${taken}")
+    set(command "${SHA256SUM}" -c SHA256SUMS --ignore-missing)
+    execute_process(COMMAND ${command} WORKING_DIRECTORY "${taken}"
+        OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT said STREQUAL "two.txt: OK\n")
+        message(FATAL_ERROR "sha256sum -c SHA256SUMS --ignore-missing, beside the one file "
+            "taken, says (${status}):\n${said}")
+    endif()
+    file(WRITE "${taken}/two.txt" "changed\n")
+    execute_process(COMMAND ${command} WORKING_DIRECTORY "${taken}"
+        OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
+    if(status EQUAL 0)
+        message(FATAL_ERROR "sha256sum -c SHA256SUMS --ignore-missing accepts a changed file")
+    endif()
+    file(REMOVE_RECURSE "${taken}")
+endfunction()
+
 include("${MODULE}")
 file(SHA256 "${SCRATCH}/two.txt" sha256)
 complex_demo_write_sums("${SCRATCH}" one.txt two.txt)
+taken_alone()
 read_back("where another file's checksum is set")
 
 file(REMOVE "${SCRATCH}/SHA256SUMS")

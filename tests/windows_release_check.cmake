@@ -6,9 +6,12 @@
 #   prefix     makes the prefix afresh, for the two others
 #   zip        makes the .zip, unpacks it, checks that it holds the install
 #              tree with the man page rendered as HTML, and runs its program
-#   installer  makes the installer, runs it silently, runs the program from
-#              Program Files, then the uninstaller, silently, and checks that
-#              neither a file nor a registry key of the program is left
+#   installer  makes the installer, checks that it shows the licence before
+#              installing, runs it silently, runs the program from Program
+#              Files, finds its Start menu folder holding the uninstaller,
+#              then runs the uninstaller, silently, and checks that neither
+#              a file nor a registry key of the program is left; then the
+#              same into another folder given with /D=
 # and, with it: WINE, WINESERVER, WINEBOOT, CPACK, BUILD_DIR, CONFIG,
 # SCRATCH, EXPECTED (the report with "\n"), DOC_DIR (the docs' directory in
 # the install tree), FILE_NAME (the package's name without its extension),
@@ -112,6 +115,20 @@ if(NOT CHECK STREQUAL "installer")
 endif()
 
 make_package(NSIS -setup.exe installer)
+# The licence page: the installer's script, as cpack wrote it for makensis,
+# shows the project's LICENSE before the folder is chosen.
+file(GLOB_RECURSE script "${SCRATCH}/out/_CPack_Packages/*/project.nsi")
+file(STRINGS "${script}" licence_page REGEX "^ *!insertmacro MUI_PAGE_LICENSE ")
+string(REGEX REPLACE "^ *!insertmacro MUI_PAGE_LICENSE \"([^\"]*)\".*" "\\1" shown
+    "${licence_page}")
+if(NOT licence_page OR NOT EXISTS "${shown}")
+    message(FATAL_ERROR "the installer (${script}) shows no licence page: [${licence_page}]")
+endif()
+file(READ "${shown}" shown_text)
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../LICENSE" licence_text)
+if(NOT shown_text STREQUAL licence_text)
+    message(FATAL_ERROR "the installer's licence page shows ${shown}, not the project's LICENSE")
+endif()
 set(drive "${WINE_PREFIX}/drive_c")
 set(installed "${drive}/Program Files/complex-demo")
 set(uninstall_key "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\complex-demo")
@@ -175,6 +192,13 @@ if(NOT listed OR NOT keyed OR NOT named)
         "or no key ${install_key}, or none that the registry's files show: [${named}]")
 endif()
 
+# The Start menu folder of the program, holding the uninstaller.
+file(GLOB_RECURSE shortcuts "${drive}/*.lnk")
+list(FILTER shortcuts INCLUDE REGEX "/Start Menu/Programs/complex-demo/Uninstall\\.lnk$")
+if(NOT shortcuts)
+    message(FATAL_ERROR "no Start menu folder complex-demo holding Uninstall.lnk in ${drive}")
+endif()
+
 in_wine("${WINE}" "C:\\Program Files\\complex-demo\\Uninstall.exe" /S)
 set(failures "")
 drive_files(after)
@@ -199,5 +223,31 @@ if(named)
 endif()
 if(failures)
     message(FATAL_ERROR "${failures}")
+endif()
+
+# Another folder, given last on the command line with /D=, as the packaging
+# page says: the same tree there, none in Program Files, the program run from
+# there, and its uninstaller leaving drive C: as it was. (NSIS reads /D=
+# unquoted, and Wine would quote a path with a space.)
+set(elsewhere "${drive}/another/folder")
+in_wine("${WINE}" "${installer}" /S "/D=C:\\another\\folder")
+check_tree("${elsewhere}" ${installed_tree})
+if(EXISTS "${installed}")
+    message(FATAL_ERROR "/D= gave another folder, but the installer wrote ${installed}")
+endif()
+check_run(COMMAND ${wine_env} "${WINE}" "C:\\another\\folder\\bin\\complex-demo.exe"
+    EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+in_wine("${WINE}" "C:\\another\\folder\\Uninstall.exe" /S)
+# The folder the installer made to hold its own is the user's to remove.
+file(GLOB left_there "${drive}/another/*")
+if(left_there)
+    message(FATAL_ERROR "installed with /D= and uninstalled, it left [${left_there}]")
+endif()
+file(REMOVE_RECURSE "${drive}/another")
+drive_files(after)
+if(NOT after STREQUAL before)
+    set(left ${after})
+    list(REMOVE_ITEM left ${before})
+    message(FATAL_ERROR "installed with /D= and uninstalled, it left [${left}]")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -30,16 +30,38 @@ installed_files(expected
     share/licenses/complex-demo/LICENSE
     share/man/man1/complex-demo.1.gz)
 check_tree("${root}/usr" ${expected})
-# The licence, documentation and man page marked as RPM's users find them.
-execute_process(COMMAND ${rpm} --query --licensefiles --docfiles complex-demo
-    OUTPUT_VARIABLE marked RESULT_VARIABLE status)
-foreach(file IN ITEMS /usr/share/licenses/complex-demo/LICENSE
-        /usr/share/man/man1/complex-demo.1.gz /usr/share/doc/complex-demo/README.md)
-    string(FIND "${marked}" "${file}\n" at)
-    if(NOT status EQUAL 0 OR at LESS 0)
-        message(FATAL_ERROR "${file} is not marked %license or %doc (${status}):\n${marked}")
+# The licence marked %license, and the man page and every page of the
+# documentation %doc, as RPM's users find them.
+function(marked_as what out)
+    execute_process(COMMAND ${rpm} --query --${what}files complex-demo
+        OUTPUT_VARIABLE marked RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "rpm --query --${what}files failed (${status})")
+    endif()
+    string(REPLACE "\n" ";" marked "${marked}")
+    set(${out} "${marked}" PARENT_SCOPE)
+endfunction()
+marked_as(license licences)
+if(NOT licences STREQUAL "/usr/share/licenses/complex-demo/LICENSE;")
+    message(FATAL_ERROR "%license marks [${licences}], not the licence alone")
+endif()
+marked_as(doc docs)
+set(documents ${expected})
+list(FILTER documents INCLUDE REGEX "^share/(doc|man)/")
+foreach(file IN LISTS documents)
+    if(NOT "/usr/${file}" IN_LIST docs)
+        message(FATAL_ERROR "/usr/${file} is not marked %doc: [${docs}]")
     endif()
 endforeach()
+# Its dependencies, as rpmbuild read them from the program: the C library,
+# and nothing of the C++ runtime, which is linked in.
+execute_process(COMMAND "${RPM}" -qp --requires "${PACKAGE}"
+    OUTPUT_VARIABLE requires RESULT_VARIABLE status ERROR_QUIET)
+if(NOT status EQUAL 0 OR NOT requires MATCHES "(^|\n)libc\\.so\\.6\\(GLIBC_2\\.[0-9]+\\)"
+        OR requires MATCHES "libstdc\\+\\+|libgcc_s")
+    message(FATAL_ERROR "${PACKAGE} requires (${status}):\n${requires}"
+        "which is not the C library alone")
+endif()
 check_program("${root}/usr/bin/complex-demo")
 must("rpm --erase" ${rpm} --erase --nodeps complex-demo)
 check_left("${root}" var/lib/rpm)

@@ -1,0 +1,132 @@
+# SPDX-FileCopyrightText: 2026 the complex-demo authors
+# SPDX-License-Identifier: MIT
+
+# The commands the README and the building page give a reader, read from
+# the pages themselves and run as written, in a scratch copy of the tracked
+# tree (SCRATCH) with a home of its own, each doing what the page says:
+#   cmake --workflow --preset release && build/release/complex-demo
+#       builds the program and prints the report;
+#   cmake --install build/release --prefix ~/.local
+#       puts down bin/complex-demo, its man page (found by man) and the
+#       README with the pages it links to;
+#   g++ -std=c++20 ... (docs/building.md, without CMake)
+#       builds a program that prints the same report.
+#   cmake -P tests/checks/readme_commands.cmake [-D SCRATCH=dir]
+# It needs g++, Ninja and man-db (the test docs.readme_commands_run).
+cmake_policy(VERSION 3.25)
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH tests)
+cmake_path(GET tests PARENT_PATH top)
+if(NOT SCRATCH)
+    set(SCRATCH "${top}/build/readme-commands")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
+set(copy "${SCRATCH}/complex-demo")
+set(home "${SCRATCH}/home")
+file(MAKE_DIRECTORY "${copy}" "${home}")
+# The tracked files of a clone; an unpacked source archive has no git, and
+# is copied whole but for its build trees.
+if(EXISTS "${top}/.git")
+    execute_process(COMMAND sh -c "git ls-files -z | xargs -0 cp --parents -t '${copy}'"
+        WORKING_DIRECTORY "${top}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "no copy of the tracked tree in ${copy} (${status})")
+    endif()
+else()
+    file(GLOB entries LIST_DIRECTORIES true "${top}/*")
+    list(FILTER entries EXCLUDE REGEX "/build$")
+    file(COPY ${entries} DESTINATION "${copy}")
+endif()
+file(READ "${top}/tests/expected_output.txt" expected)
+
+# The one command of the first ```sh block (KIND block) or in the first
+# backquotes (KIND inline) that follow INTRO on a page.
+function(command_after page intro kind out)
+    file(READ "${top}/${page}" text)
+    string(FIND "${text}" "${intro}" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "${page} no longer says '${intro}': update this check")
+    endif()
+    string(SUBSTRING "${text}" ${at} -1 text)
+    if(kind STREQUAL "block" AND text MATCHES "```sh\n([^\n]+)\n```")
+        set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    elseif(kind STREQUAL "inline" AND text MATCHES "^[^`]*`([^`\n]+)`")
+        set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    else()
+        message(FATAL_ERROR "${page}: no command after '${intro}'")
+    endif()
+endfunction()
+
+# Runs COMMAND as a reader's shell would, in the copy, with the home of its
+# own, and gives what it printed.
+function(run_as_reader command out)
+    message(STATUS "$ ${command}")
+    execute_process(COMMAND env HOME=${home} sh -c "${command}" WORKING_DIRECTORY "${copy}"
+        OUTPUT_VARIABLE printed ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "'${command}' failed (${status}):\n${printed}\n${errors}")
+    endif()
+    set(${out} "${printed}" PARENT_SCOPE)
+endfunction()
+
+# The README: build and run, then its report is the program's.
+command_after(README.md "build the program and run it:" block build_and_run)
+run_as_reader("${build_and_run}" printed)
+string(LENGTH "${printed}" length)
+string(LENGTH "${expected}" tail)
+math(EXPR start "${length} - ${tail}")
+if(start LESS 0)
+    set(start 0)
+endif()
+string(SUBSTRING "${printed}" ${start} -1 last)
+if(NOT last STREQUAL expected)
+    message(FATAL_ERROR "'${build_and_run}' does not end by printing the report:\n${printed}")
+endif()
+
+# The README: the install line, and what it says it puts down.
+command_after(README.md "To install it, for example under your home directory:" inline install)
+run_as_reader("${install}" printed)
+set(prefix "${home}/.local")
+set(doc "${prefix}/share/doc/complex-demo")
+foreach(file IN ITEMS bin/complex-demo share/man/man1/complex-demo.1)
+    if(NOT EXISTS "${prefix}/${file}")
+        message(FATAL_ERROR "'${install}' put down no ${prefix}/${file}")
+    endif()
+endforeach()
+file(READ "${top}/README.md" readme)
+# (A link's "](" would stop CMake's list at its bracket.)
+string(REPLACE "](" "(" readme "${readme}")
+string(REGEX MATCHALL "\\(docs/[a-z-]+\\.(md|svg)" linked "${readme}")
+list(TRANSFORM linked REPLACE "^\\(" "")
+list(REMOVE_DUPLICATES linked)
+foreach(file IN ITEMS README.md ${linked})
+    if(NOT EXISTS "${doc}/${file}")
+        message(FATAL_ERROR "'${install}' put down no ${doc}/${file}, which the README links to")
+    endif()
+endforeach()
+# man finds the page with the program on PATH, as ~/.local/bin is.
+execute_process(COMMAND env HOME=${home} PATH=${prefix}/bin:/usr/bin:/bin MANPATH= man -w
+        complex-demo OUTPUT_VARIABLE found ERROR_VARIABLE found RESULT_VARIABLE status
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0 OR NOT found STREQUAL "${prefix}/share/man/man1/complex-demo.1")
+    message(FATAL_ERROR "man complex-demo finds '${found}' (${status}), not the installed page")
+endif()
+execute_process(COMMAND "${prefix}/bin/complex-demo" OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT printed STREQUAL expected)
+    message(FATAL_ERROR "the installed program printed (${status}):\n${printed}")
+endif()
+
+# The building page: the program built without CMake, by one command.
+command_after(docs/building.md "Without CMake, on Linux or another POSIX system" block
+    one_command)
+if(NOT one_command MATCHES "^g\\+\\+ .* -o complex-demo ")
+    message(FATAL_ERROR "docs/building.md's command is not a g++ build of complex-demo: "
+        "${one_command}")
+endif()
+file(REMOVE "${copy}/complex-demo")
+run_as_reader("${one_command}" printed)
+execute_process(COMMAND "${copy}/complex-demo" OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT printed STREQUAL expected)
+    message(FATAL_ERROR "the program '${one_command}' built printed (${status}):\n${printed}")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
+message(STATUS "the README's and the building page's commands do what the pages say")
