@@ -3,7 +3,8 @@
 
 # Makes the Debian package of the build in a scratch folder, unpacks it with
 # dpkg-deb -x as dpkg would install it, checks the tree and runs the program
-# from there.
+# from there. NOTICES names the notices the build installs beside the
+# licence, as the install test's expected tree does.
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -20,7 +21,12 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x ${deb} failed: ${status}")
 endif()
 
-check_tree("${SCRATCH}/root"
+# The notices of what the program links in, where it links others' code in
+# (NOTICES: "|" and each one's path from the prefix).
+string(REPLACE "|" ";" notices "${NOTICES}")
+list(REMOVE_ITEM notices "")
+list(TRANSFORM notices PREPEND usr/)
+check_tree("${SCRATCH}/root" ${notices}
     usr/bin/complex-demo
     usr/share/doc/complex-demo/README.md
     usr/share/doc/complex-demo/changelog.Debian.gz
