@@ -41,7 +41,8 @@ then the fault committed over it while the row runs, so that what reads git
 (git archive HEAD, git log) sees the fault. Each copy keeps its build trees
 from row to row, so a row costs an incremental build. --keep DIR keeps the
 copies in DIR for the next run, instead of a scratch folder removed at the
-end. --root and --table point the runner at another project and table (its
+end. Each fuzz target runs for FUZZ_SECONDS there, not its preset's minute:
+the inputs that reach the edges the rows break are in its corpus. --root and --table point the runner at another project and table (its
 self-test); --report writes each row's outcome as JSON, and lets rows carry
 the `outcome` they expect, which only the self-test reads.
 """
@@ -68,6 +69,8 @@ EXPECTS = ("check-fails", "build-fails")
 OUTCOMES = ("caught", "not-caught", "broken", "no-verdict", "error")
 # ctest's status when every test passed, and when some did not.
 CTEST_RAN = (0, 8)
+# How long each fuzz target runs for a check (see Worker).
+FUZZ_SECONDS = "10"
 # A check that runs longer than this has hung: no verdict.
 CHECK_TIME_LIMIT = 3 * 3600
 TIMED_OUT = re.compile(r"Test +#\d+: (\S+)[ .]*\*\*\*Timeout")
@@ -310,7 +313,11 @@ class Worker:
 
     def __init__(self, root, folder, files, cores):
         self.tree = folder
-        self.env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(cores))
+        # Each fuzz target runs for a few seconds, not the fuzz preset's
+        # minute: the inputs that reach the edges the rows break are in its
+        # committed corpus, so a fuzzer that catches a row does so at once.
+        self.env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(cores),
+                        COMPLEX_DEMO_FUZZ_SECONDS=FUZZ_SECONDS)
         self.used = set()
         # Each check's result on the tree without a fault.
         self.controls = {}

@@ -5,6 +5,11 @@
 # made in SCRATCH, where the inputs it finds go too: the committed corpus is
 # never changed. Any crash, broken promise, leak or input that takes over
 # ten seconds fails, and the input that did it is left in SCRATCH/artifacts.
+# COMPLEX_DEMO_FUZZ_SECONDS in the environment, where set, is how long this
+# run takes instead: the fault runner gives each target less time.
+if(DEFINED ENV{COMPLEX_DEMO_FUZZ_SECONDS})
+    set(SECONDS $ENV{COMPLEX_DEMO_FUZZ_SECONDS})
+endif()
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/corpus ${SCRATCH}/artifacts)
 file(COPY ${CORPUS}/ DESTINATION ${SCRATCH}/corpus)
