@@ -58,6 +58,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import tomllib
 import xml.etree.ElementTree as ElementTree
 
@@ -566,14 +567,15 @@ def main():
             worker.used.update(needs(best))
             return best
 
-    def finish(row, outcome, problem, log):
+    def finish(row, outcome, problem, log, seconds):
         with lock:
             results[row["number"]] = {"fault": row["fault"], "outcome": outcome,
-                                      "reason": problem}
+                                      "reason": problem, "seconds": round(seconds)}
             if outcome == "caught":
-                print(f"  ok: {row['number']}: {row['fault']}", flush=True)
+                print(f"  ok: {row['number']}: {row['fault']} ({seconds:.0f} s)", flush=True)
                 return
-            print(f"  FAILED ({outcome}): {row['number']}: {row['fault']}: {problem}")
+            print(f"  FAILED ({outcome}): {row['number']}: {row['fault']} ({seconds:.0f} s): "
+                  f"{problem}")
             lines = log.read_text(errors="replace").splitlines() if log.exists() else []
             print("\n".join(f"    | {line}" for line in lines[-30:]), flush=True)
 
@@ -588,13 +590,14 @@ def main():
             workers.append(worker)
         while (row := next_row(worker)) is not None:
             log = work / f"row-{row['number']}.log"
+            start = time.monotonic()
             try:
                 log.unlink(missing_ok=True)
                 outcome, problem = worker.row(presets, row, log)
             except Exception as error:  # pylint: disable=broad-except
                 # Any error fails its row, never the worker's other rows.
                 outcome, problem = "error", f"{type(error).__name__}: {error}"
-            finish(row, outcome, problem, log)
+            finish(row, outcome, problem, log, time.monotonic() - start)
 
     threads = [threading.Thread(target=work_on, args=(index,)) for index in range(jobs)]
     try:
