@@ -322,6 +322,8 @@ class Worker:
         self.used = set()
         # Each check's result on the tree without a fault.
         self.controls = {}
+        # The test presets whose trees this worker has built whole.
+        self.whole = set()
         self.junit = folder.parent / f"{folder.name}.junit.xml"
         fresh = not (folder / ".git").is_dir()
         for name in files:
@@ -351,13 +353,41 @@ class Worker:
         for cache in (self.tree / "build").glob("*/CMakeCache.txt"):
             cache.unlink()
 
-    def built(self, presets, preset, log):
-        """Whether the test preset's tree is configured and built."""
+    def built(self, presets, preset, log, targets=()):
+        """Whether the test preset's tree is configured and built: the
+        targets given, or else all of it."""
         configure, build = presets.configure_of(preset), presets.build_of(preset)
         if not (self.tree / "build" / configure / "CMakeCache.txt").is_file():
             if run(["cmake", "--preset", configure], self.tree, log, self.env) != 0:
                 return False
-        return run(["cmake", "--build", "--preset", build], self.tree, log, self.env) == 0
+        chosen = ["--target", *targets] if targets else []
+        return run(["cmake", "--build", "--preset", build, *chosen], self.tree, log,
+                   self.env) == 0
+
+    def targets(self, presets, preset, regex):
+        """What the tests the regex selects run, as the build's own outputs,
+        where each of them runs a program of this tree's (a test program):
+        then a row rebuilds those, the program among them, and not every test
+        program that links what it changed. Nothing (the whole tree) where
+        any runs something else (a script, an emulator), which may read any
+        of the tree, or where the tree has not been built whole yet."""
+        tree = self.tree / "build" / presets.configure_of(preset)
+        if not (tree / ".ninja_log").is_file() or preset not in self.whole:
+            return ()
+        listing = subprocess.run(["ctest", "--preset", preset, "-R", regex, "--show-only=json-v1"],
+                                 cwd=self.tree, env=self.env, capture_output=True, text=True,
+                                 check=False)
+        try:
+            tests = json.loads(listing.stdout).get("tests", []) if listing.returncode == 0 else []
+        except json.JSONDecodeError:
+            tests = []
+        outputs = {"complex-demo"}
+        for test in tests:
+            program = pathlib.Path((test.get("command") or [""])[0])
+            if not program.is_absolute() or tree not in program.parents:
+                return ()
+            outputs.add(program.relative_to(tree).as_posix())
+        return tuple(sorted(outputs)) if tests else ()
 
     def ctest_run(self, selection, log):
         """Runs ctest with the selection given (its preset or test folder and
@@ -404,8 +434,11 @@ class Worker:
         return verdict_of(tests, explicit, self.junit, status, said)
 
     def ctest(self, presets, preset, regex, log):
-        if not self.built(presets, preset, log):
+        targets = self.targets(presets, preset, regex)
+        if not self.built(presets, preset, log, targets):
             return Verdict("build-failed", f"the {preset} tree does not build")
+        if not targets:
+            self.whole.add(preset)
         # A tree whose tests run under Wine lists its GoogleTest tests through
         # Wine, one program after another, before any session: a server that
         # stays a while keeps the next from meeting one that is just ending.
