@@ -70,6 +70,9 @@ EXPECTS = ("check-fails", "build-fails")
 OUTCOMES = ("caught", "not-caught", "broken", "no-verdict", "error")
 # ctest's status when every test passed, and when some did not.
 CTEST_RAN = (0, 8)
+# Programs that run a test's script, which may read anything of its tree.
+SCRIPT_RUNNERS = {"cmake", "ctest", "cpack", "python3", "python", "bash", "sh", "gdb",
+                  "valgrind", "strace"}
 # How long each fuzz target runs for a check (see Worker).
 FUZZ_SECONDS = "10"
 # A check that runs longer than this has hung: no verdict.
@@ -383,11 +386,28 @@ class Worker:
             tests = []
         outputs = {"complex-demo"}
         for test in tests:
-            program = pathlib.Path((test.get("command") or [""])[0])
-            if not program.is_absolute() or tree not in program.parents:
+            if any(prop.get("name") in ("FIXTURES_SETUP", "FIXTURES_CLEANUP")
+                   for prop in test.get("properties", [])):
+                continue  # the fixtures CTest adds: what the whole build made
+            program = self.program_of(test.get("command") or [], tree)
+            if program is None:
                 return ()
             outputs.add(program.relative_to(tree).as_posix())
-        return tuple(sorted(outputs)) if tests else ()
+        return tuple(sorted(outputs)) if len(outputs) > 1 else ()
+
+    @staticmethod
+    def program_of(command, tree):
+        """The program of TREE a test's command runs, itself or through an
+        emulator (qemu-user, Wine, Node.js: the first word that is a file of
+        the tree); None for a script of CMake's or another tool's, or a
+        command that names no such file."""
+        if not command or pathlib.Path(command[0]).name in SCRIPT_RUNNERS:
+            return None
+        for word in command:
+            path = pathlib.Path(word)
+            if path.is_absolute() and tree in path.parents and path.is_file():
+                return path
+        return None
 
     def ctest_run(self, selection, log):
         """Runs ctest with the selection given (its preset or test folder and
@@ -440,12 +460,16 @@ class Worker:
         if not targets:
             self.whole.add(preset)
         # A tree whose tests run under Wine lists its GoogleTest tests through
-        # Wine, one program after another, before any session: a server that
-        # stays a while keeps the next from meeting one that is just ending.
+        # Wine before any session starts. Wine's server and services, up
+        # already, keep a listing from starting its own, which would hold
+        # CTest's pipe until they end (and could end just as the next
+        # listing meets them).
         prefix = self.tree / "build" / presets.configure_of(preset) / "wine"
-        wineserver = shutil.which("wineserver")
-        if prefix.is_dir() and wineserver:
-            run([wineserver, "-p30"], self.tree, log, dict(self.env, WINEPREFIX=str(prefix)))
+        wineserver, wine = shutil.which("wineserver"), shutil.which("wine")
+        if prefix.is_dir() and wineserver and wine:
+            settings = dict(self.env, WINEPREFIX=str(prefix), WINEDEBUG="-all")
+            run([wineserver, "-p120"], self.tree, log, settings)
+            run([wine, "wineboot"], self.tree, log, settings)
         # Coverage counts left by an earlier row's runs would add to this one's.
         for counts in (self.tree / "build" / presets.configure_of(preset)).rglob("*.gcda"):
             counts.unlink()
