@@ -64,8 +64,11 @@ endfunction()
 function(complex_demo_linked_licences)
     set(licence MIT)
     set(notices "")
-    # The C++ runtime is in the program wherever it is linked statically.
-    if(COMPLEX_DEMO_STATIC OR MINGW OR
+    # The C++ runtime is in the program wherever it is linked statically:
+    # GCC's, or under Emscripten LLVM's libc++ with musl (MIT) for C library.
+    if(EMSCRIPTEN)
+        string(APPEND licence " AND Apache-2.0 WITH LLVM-exception")
+    elseif(COMPLEX_DEMO_STATIC OR MINGW OR
             (COMPLEX_DEMO_STATIC_RUNTIME AND NOT COMPLEX_DEMO_SANITIZE AND NOT MSVC))
         string(APPEND licence " AND GPL-3.0-or-later WITH GCC-exception-3.1")
     endif()

@@ -176,12 +176,13 @@ step("wasm: configure" ${CMAKE_COMMAND} --preset wasm)
 # Only what this run makes, dated from this commit.
 file(REMOVE_RECURSE ${top}build/wasm/packages)
 step("wasm: build, the page's .zip and the npm package" ${CMAKE_COMMAND} --build --preset wasm)
+licence_of(${top}build/wasm licence)
 compiler_of(${top}build/wasm cxx)
 output(built ${cxx} --version)
 string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
 foreach(suffix IN ITEMS -web.zip -npm.tgz)
     collect(${top}build/wasm/packages/complex-demo-${version}${suffix}
-        "MIT AND Apache-2.0 WITH LLVM-exception" "${built}")
+        "${licence}" "${built}")
 endforeach()
 # ---- end of WebAssembly ----
 

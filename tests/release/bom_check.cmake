@@ -56,7 +56,8 @@ foreach(field IN ITEMS licenseConcluded licenseDeclared)
 endforeach()
 
 # What the compiler of a tree is, and the packages its C library and C++
-# runtime come from, with their versions (Linux trees only).
+# runtime come from, with their versions (Linux trees only: MinGW-w64's and
+# Emscripten's come with the compiler).
 function(toolchain_says dir out)
     file(GLOB found "${dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
     file(STRINGS "${found}" cxx REGEX "^set\\(CMAKE_CXX_COMPILER \"")
@@ -64,7 +65,7 @@ function(toolchain_says dir out)
     output(version "${cxx}" --version)
     string(REGEX REPLACE "\n.*" "" version "${version}")
     set(says "compiler: ${version}")
-    if(NOT cxx MATCHES "mingw")
+    if(NOT cxx MATCHES "mingw|em\\+\\+$")
         foreach(library IN ITEMS libc.a libstdc++.a)
             output(file "${cxx}" -print-file-name=${library})
             file(REAL_PATH "${file}" file)
