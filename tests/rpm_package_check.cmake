@@ -15,7 +15,7 @@ complex_demo_cpack_rpm(CPACK "${CPACK}" CONFIG "${BUILD_DIR}/CPackConfig.cmake"
 file(GLOB rpm "${SCRATCH}/made here/*.rpm")
 execute_process(COMMAND "${CMAKE_COMMAND}" -D EXPECTED=${EXPECTED} -D VERSION=${VERSION}
         -D ARCH=${ARCH} -D GNU_ARCH=${GNU_ARCH} -D RPM=${RPM}
-        -D PACKAGE=${rpm} -D SCRATCH=${SCRATCH}/try
+        -D PACKAGE=${rpm} -D SCRATCH=${SCRATCH}/try -D SHARED_RUNTIME=${SHARED_RUNTIME}
         -P ${CMAKE_CURRENT_LIST_DIR}/release/rpm_check.cmake
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -54,11 +54,13 @@ foreach(file IN LISTS documents)
     endif()
 endforeach()
 # Its dependencies, as rpmbuild read them from the program: the C library,
-# and nothing of the C++ runtime, which is linked in.
+# and nothing of the C++ runtime, which is linked in (unless SHARED_RUNTIME
+# says the build keeps it shared, as COMPLEX_DEMO_STATIC_RUNTIME=OFF and the
+# sanitizers do).
 execute_process(COMMAND "${RPM}" -qp --requires "${PACKAGE}"
     OUTPUT_VARIABLE requires RESULT_VARIABLE status ERROR_QUIET)
 if(NOT status EQUAL 0 OR NOT requires MATCHES "(^|\n)libc\\.so\\.6\\(GLIBC_2\\.[0-9]+\\)"
-        OR requires MATCHES "libstdc\\+\\+|libgcc_s")
+        OR (NOT SHARED_RUNTIME AND requires MATCHES "libstdc\\+\\+|libgcc_s"))
     message(FATAL_ERROR "${PACKAGE} requires (${status}):\n${requires}"
         "which is not the C library alone")
 endif()
