@@ -37,7 +37,7 @@ for (let at = 8; at < png.length;) {
 const raw = zlib.inflateSync(Buffer.concat(data));
 const stride = width * channels;
 const pixels = Buffer.alloc(stride * height);
-// Each row's filter undone, as the PNG specification defines them.
+// Each row's filter undone: none, sub, up, average and Paeth, as PNG files use them.
 for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
