@@ -47,3 +47,14 @@ function(complex_demo_exact_arithmetic target)
         target_compile_options(${target} INTERFACE -msse2 -mfpmath=sse)
     endif()
 endfunction()
+
+# The arithmetic itself, header-only: src/complex.hpp, with what its users
+# are compiled with. The project and the target-flags build of its
+# differential test (tests/target_flags) both make it with this.
+function(complex_demo_arithmetic_library name)
+    cmake_path(SET src NORMALIZE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${src})
+    target_compile_features(${name} INTERFACE cxx_std_20)
+    complex_demo_exact_arithmetic(${name})
+endfunction()
