@@ -352,9 +352,29 @@ class Worker:
         subprocess.run(self.git + ["commit", "-q", "-a", "--allow-empty", "-m", message],
                        cwd=self.tree, check=True, env=self.git_env, capture_output=True)
 
-    def forget_caches(self):
-        for cache in (self.tree / "build").glob("*/CMakeCache.txt"):
-            cache.unlink()
+    def set_caches_aside(self):
+        """Moves each build tree's CMake cache aside, before a fault in what
+        CMake reads, so that a tree the fault's checks configure starts from
+        none; gives where each went."""
+        kept = {}
+        for cache in (self.tree / "build").rglob("CMakeCache.txt"):
+            kept[cache] = cache.with_name("CMakeCache.txt.kept")
+            cache.replace(kept[cache])
+        return kept
+
+    def bring_caches_back(self, kept):
+        """After the fault: the caches made with it are dropped, and each tree
+        gets its own cache back, made without it. One that was configured
+        with the fault has its cache's time renewed, so that its next build
+        configures it again, from that cache: quicker than from none."""
+        for cache in (self.tree / "build").rglob("CMakeCache.txt"):
+            if cache not in kept:
+                cache.unlink()
+        for cache, aside in kept.items():
+            reconfigured = cache.exists()
+            aside.replace(cache)
+            if reconfigured:
+                cache.touch()
 
     def built(self, presets, preset, log, targets=()):
         """Whether the test preset's tree is configured and built: the
@@ -519,11 +539,12 @@ class Worker:
             return "broken", "; ".join(broken)
         configured_by_cmake = bool(CMAKE_INPUT.search(row["file"]))
         problems = {outcome: [] for outcome in OUTCOMES}
+        kept = {}
         try:
             path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
             self.commit(f"fault {row['number']}: {row['fault']}")
             if configured_by_cmake:
-                self.forget_caches()
+                kept = self.set_caches_aside()
             with open(log, "a", encoding="utf-8") as out:
                 out.write(f"== with the fault, committed\n")
             for check, parsed in zip(row["checks"], row["parsed"]):
@@ -545,7 +566,7 @@ class Worker:
             path.write_bytes(original)
             subprocess.run(["git", "reset", "-q", self.base], cwd=self.tree, check=True)
             if configured_by_cmake:
-                self.forget_caches()
+                self.bring_caches_back(kept)
         for outcome in ("broken", "no-verdict", "not-caught"):
             if problems[outcome]:
                 return outcome, "; ".join(sum(problems.values(), []))

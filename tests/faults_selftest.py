@@ -9,7 +9,8 @@ runs anything. Fails if any row comes out otherwise.
 
 The tiny project: a "build" that refuses a value.txt that is not a number
 and copies it into the tree, tests that read it (one through git's HEAD),
-a fixture, a test with a time limit, one that always fails; and a CI project
+a fixture, a test with a time limit, one that always fails, one that reads
+a value the configure cached; and a CI project
 .ci/CMakeLists.txt with a gate test that reads the built tree, which a
 fixture named build.test configures and builds.
 """
@@ -60,6 +61,9 @@ set_tests_properties(fixture_cleanup PROPERTIES FIXTURES_CLEANUP fx)
 set_tests_properties(needs_fixture PROPERTIES FIXTURES_REQUIRED fx)
 add_test(NAME committed COMMAND ${run} -D SOURCE=${CMAKE_SOURCE_DIR}
     -P ${CMAKE_SOURCE_DIR}/committed.cmake)
+set(WANTED 4 CACHE STRING "What the configure wrote")
+file(WRITE ${CMAKE_BINARY_DIR}/cached.out "${WANTED}\n")
+add_test(NAME cached COMMAND ${run} -D FILE=${CMAKE_BINARY_DIR}/cached.out ${expect})
 """,
     "CMakePresets.json": json.dumps({
         "version": 6,
