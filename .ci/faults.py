@@ -94,15 +94,19 @@ def run(command, cwd, log, env=None, limit=None):
     with open(log, "a", encoding="utf-8") as out:
         out.write(f"$ {' '.join(command)}\n")
         out.flush()
+        start = time.monotonic()
         process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
                                    env=env, start_new_session=True)
         try:
-            return process.wait(timeout=limit)
+            status = process.wait(timeout=limit)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
             out.write(f"(killed after {limit} s)\n")
             return None
+        # What each step costs, for whoever makes a row cheaper.
+        out.write(f"(exit {status} after {time.monotonic() - start:.1f} s)\n")
+        return status
 
 
 def tracked_files(root):
