@@ -376,6 +376,12 @@ class Worker:
                 cache.unlink()
         for cache, aside in kept.items():
             reconfigured = cache.exists()
+            if not aside.exists():
+                # The tree was removed while the row ran (a gate that makes
+                # it afresh each time): what is there now was made with the
+                # fault.
+                cache.unlink(missing_ok=True)
+                continue
             aside.replace(cache)
             if reconfigured:
                 cache.touch()
