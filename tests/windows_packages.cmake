@@ -3,8 +3,9 @@
 
 # The Windows .zip and installer, each made by cpack in a scratch folder and
 # tried under Wine as its user would (see windows_release_check.cmake), in a
-# Wine prefix of their own, made afresh once for both. They share it, so
-# they run one at a time. Label release: ctest -L release runs them alone.
+# Wine prefix of their own, made afresh once for both, a copy of one the
+# build makes. They share it, so they run one at a time. Label release:
+# ctest -L release runs them alone.
 find_program(WINESERVER NAMES wineserver)
 find_program(WINEBOOT NAMES wineboot)
 set(release_check
@@ -13,6 +14,7 @@ set(release_check
     -D WINESERVER=${WINESERVER}
     -D WINEBOOT=${WINEBOOT}
     -D WINE_PREFIX=${CMAKE_CURRENT_BINARY_DIR}/release-wine
+    -D TEMPLATE=${CMAKE_CURRENT_BINARY_DIR}/release-wine-template
     -D CPACK=${CMAKE_CPACK_COMMAND}
     -D BUILD_DIR=${CMAKE_BINARY_DIR}
     -D CONFIG=$<CONFIG>
@@ -31,6 +33,11 @@ if(NOT COMPLEX_DEMO_WINE OR NOT WINESERVER OR NOT WINEBOOT)
     return()
 endif()
 
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template/system.reg
+    COMMAND ${release_check} -D CHECK=template -P ${script}
+    COMMENT "Making the Wine prefix the packages' checks copy" VERBATIM)
+add_custom_target(release_wine_template ALL
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template/system.reg)
 add_test(NAME release.windows_wine_prefix COMMAND ${release_check} -D CHECK=prefix -P ${script})
 set_tests_properties(release.windows_wine_prefix PROPERTIES FIXTURES_SETUP release_wine)
 

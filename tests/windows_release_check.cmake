@@ -3,7 +3,10 @@
 
 # The Windows packages tried as their users would, under Wine, in a Wine
 # prefix of these checks' own (WINE_PREFIX). CHECK says which:
-#   prefix     makes the prefix afresh, for the two others
+#   template   makes a new prefix (TEMPLATE), which nothing runs in: the
+#              build makes it once
+#   prefix     makes the prefix afresh for the two others, a copy of the
+#              template: many times quicker than wineboot --init
 #   zip        makes the .zip, unpacks it, checks that it holds the install
 #              tree with the man page rendered as HTML, and runs its program
 #   installer  makes the installer, checks that it shows the licence before
@@ -25,6 +28,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 # Wine's own helpers kept out: the desktop menu entries it would write into
 # the host's home for a Start menu shortcut, and the .NET and browser
 # engines it would offer to download for a new prefix.
+if(CHECK STREQUAL "template")
+    set(WINE_PREFIX "${TEMPLATE}")
+endif()
 set(wine_env env WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
 
@@ -40,9 +46,18 @@ function(in_wine)
     endif()
 endfunction()
 
+if(CHECK STREQUAL "template")
+    file(REMOVE_RECURSE "${TEMPLATE}")
+    in_wine("${WINEBOOT}" --init)
+    return()
+endif()
 if(CHECK STREQUAL "prefix")
     file(REMOVE_RECURSE "${WINE_PREFIX}")
-    in_wine("${WINEBOOT}" --init)
+    # Its links as links: the prefix's drive Z: is one to /.
+    execute_process(COMMAND cp -R -P -p "${TEMPLATE}" "${WINE_PREFIX}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "no copy of ${TEMPLATE} in ${WINE_PREFIX}: ${status}")
+    endif()
     return()
 endif()
 
