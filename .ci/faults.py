@@ -82,9 +82,11 @@ TIMED_OUT = re.compile(r"Test +#\d+: (\S+)[ .]*\*\*\*Timeout")
 # server for them and, after them, waits out an idle server's time to prove
 # that it did not end by itself. Where a check pulls the session in without
 # naming it, the runner starts it alone first and leaves out that wait:
-# after the check it ends the server, which fails if it had ended already,
-# and a check whose server went away under it then has no verdict, as it
-# would with the fixture.
+# after the check it asks whether the server is still there (wineserver
+# -k0, which ends nothing), and a check whose server went away under it
+# then has no verdict, as it would with the fixture. The session then
+# serves the worker's next checks, which start none of their own, and ends
+# with the worker.
 SESSION = "wine_session"
 
 
@@ -329,6 +331,8 @@ class Worker:
         self.used = set()
         # Each check's result on the tree without a fault.
         self.controls = {}
+        # The Wine sessions this worker started, by prefix: their servers.
+        self.sessions = {}
         # The test presets whose trees this worker has built whole.
         self.whole = set()
         self.junit = folder.parent / f"{folder.name}.junit.xml"
@@ -351,6 +355,25 @@ class Worker:
         subprocess.run(["git", "add", "-A"], cwd=folder, check=True)
         self.commit("tree")
         self.base = git_out(folder, "rev-parse", "HEAD").strip()
+
+    def session_live(self, settings, log):
+        """Whether the Wine session this worker started in the prefix is
+        still there: its server, asked by wineserver -k0."""
+        prefix, server = settings["PREFIX"], settings["WINESERVER"]
+        if prefix not in self.sessions:
+            return False
+        if run([server, "-k0"], self.tree, log, dict(self.env, WINEPREFIX=prefix)) == 0:
+            return True
+        del self.sessions[prefix]
+        return False
+
+    def end_sessions(self):
+        """Ends the Wine sessions the worker started, when it has no row left."""
+        for prefix, server in self.sessions.items():
+            wine = dict(self.env, WINEPREFIX=prefix)
+            subprocess.run([server, "-k"], env=wine, check=False, capture_output=True)
+            subprocess.run([server, "-w"], env=wine, check=False, capture_output=True)
+        self.sessions.clear()
 
     def commit(self, message):
         subprocess.run(self.git + ["commit", "-q", "-a", "--allow-empty", "-m", message],
@@ -455,11 +478,13 @@ class Worker:
         alone, _ = listed("-FA", ".*")
         explicit = {test["name"] for test in (alone or {}).get("tests", [])}
         session = session_of(tests, explicit) if tests else None
-        if session:
+        if session and not self.session_live(session[1], log):
             base = selection[:selection.index("-R")]
             if run(["ctest", *base, "-R", f"^{re.escape(session[0])}$"], self.tree, log,
                    self.env) != 0:
                 return Verdict("none", "the Wine session does not start")
+            self.sessions[session[1]["PREFIX"]] = session[1]["WINESERVER"]
+        if session:
             selection = [*selection, "-FA", f"^{SESSION}$"]
             tests, listing = listed()
         if tests is None:
@@ -475,12 +500,8 @@ class Worker:
         with open(log, "rb") as output:
             output.seek(start)
             said = output.read().decode(errors="replace")
-        if session:
-            wine = dict(self.env, WINEPREFIX=session[1]["PREFIX"])
-            ended = run([session[1]["WINESERVER"], "-k"], self.tree, log, wine)
-            run([session[1]["WINESERVER"], "-w"], self.tree, log, wine)
-            if ended != 0:
-                return Verdict("none", "the Wine session's server ended before the check did")
+        if session and not self.session_live(session[1], log):
+            return Verdict("none", "the Wine session's server ended before the check did")
         return verdict_of(tests, explicit, self.junit, status, said)
 
     def ctest(self, presets, preset, regex, log):
@@ -686,6 +707,7 @@ def main():
                 # Any error fails its row, never the worker's other rows.
                 outcome, problem = "error", f"{type(error).__name__}: {error}"
             finish(row, outcome, problem, log, time.monotonic() - start)
+        worker.end_sessions()
 
     threads = [threading.Thread(target=work_on, args=(index,)) for index in range(jobs)]
     try:
