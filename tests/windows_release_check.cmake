@@ -163,11 +163,28 @@ function(drive_files out)
     set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
+# The questions asked after each run of the installer or the uninstaller
+# (the program run, the registry's keys) go to one server that stays up
+# for them, instead of each starting its own, which takes seconds; it is
+# ended, the registry written out, before the next run. Should a check
+# fail first, it ends by itself 30 seconds after its last program.
+function(wine_up)
+    # The server, and Wine's services that the first program would start,
+    # stay in the background: with nothing of this script's to hold open.
+    foreach(command IN ITEMS "${WINESERVER};-p30" "${WINEBOOT}")
+        execute_process(COMMAND ${wine_env} ${command}
+            INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+    endforeach()
+endfunction()
+function(wine_down)
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -k)
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+endfunction()
+
 # Whether the registry holds KEY, as reg query says.
 function(registry_has key out)
     execute_process(COMMAND ${wine_env} "${WINE}" reg query "${key}"
         OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
-    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
     if(status EQUAL 0)
         set(${out} ON PARENT_SCOPE)
     else()
@@ -197,11 +214,13 @@ set(installed_tree ${tree} Uninstall.exe)
 check_tree("${installed}" ${installed_tree})
 check_html_page("${installed}/${DOC_DIR}/complex-demo.1.html")
 check_notices("${installed}/${DOC_DIR}")
+registry_lines(named)
+wine_up()
 check_run(COMMAND ${wine_env} "${WINE}" "C:\\Program Files\\complex-demo\\bin\\complex-demo.exe"
     EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
 registry_has("${uninstall_key}" listed)
 registry_has("${install_key}" keyed)
-registry_lines(named)
+wine_down()
 if(NOT listed OR NOT keyed OR NOT named)
     message(FATAL_ERROR "the installer left no uninstall entry ${uninstall_key}, "
         "or no key ${install_key}, or none that the registry's files show: [${named}]")
@@ -224,11 +243,13 @@ if(NOT after STREQUAL before)
     list(REMOVE_ITEM gone ${after})
     string(APPEND failures "drive C: differs after the uninstall: left [${left}], gone [${gone}]\n")
 endif()
+wine_up()
 registry_has("${uninstall_key}" listed)
+registry_has("${vendor_key}" kept)
+wine_down()
 if(listed)
     string(APPEND failures "the uninstall entry ${uninstall_key} is left\n")
 endif()
-registry_has("${vendor_key}" kept)
 if(kept)
     string(APPEND failures "the vendor's key ${vendor_key} is left\n")
 endif()
