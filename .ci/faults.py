@@ -379,6 +379,30 @@ class Worker:
         subprocess.run(self.git + ["commit", "-q", "-a", "--allow-empty", "-m", message],
                        cwd=self.tree, check=True, env=self.git_env, capture_output=True)
 
+    def snapshot_trees(self):
+        """Copies of the build trees, before a fault in what CMake reads:
+        such a fault may change every compile command, and putting a copy
+        back after the row costs less than building the tree again. The
+        Windows tree is left out: its Wine prefixes are most of it, and its
+        faults of this kind change no compile command."""
+        store = self.tree.parent / f"{self.tree.name}.snapshots"
+        shutil.rmtree(store, ignore_errors=True)
+        copies = {}
+        for tree in sorted((self.tree / "build").glob("*/CMakeCache.txt")):
+            tree = tree.parent
+            if (tree / "wine").is_dir():
+                continue
+            copies[tree] = store / tree.name
+            shutil.copytree(tree, copies[tree], symlinks=True)
+        return copies
+
+    @staticmethod
+    def restore_trees(copies):
+        """Puts back each tree as it was before the fault."""
+        for tree, copy in copies.items():
+            shutil.rmtree(tree, ignore_errors=True)
+            copy.replace(tree)
+
     def set_caches_aside(self):
         """Moves each build tree's CMake cache aside, before a fault in what
         CMake reads, so that a tree the fault's checks configure starts from
@@ -570,8 +594,10 @@ class Worker:
             return "broken", "; ".join(broken)
         configured_by_cmake = bool(CMAKE_INPUT.search(row["file"]))
         problems = {outcome: [] for outcome in OUTCOMES}
-        kept = {}
+        kept, copies = {}, {}
         try:
+            if configured_by_cmake:
+                copies = self.snapshot_trees()
             path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
             self.commit(f"fault {row['number']}: {row['fault']}")
             if configured_by_cmake:
@@ -598,6 +624,7 @@ class Worker:
             subprocess.run(["git", "reset", "-q", self.base], cwd=self.tree, check=True)
             if configured_by_cmake:
                 self.bring_caches_back(kept)
+                self.restore_trees(copies)
         for outcome in ("broken", "no-verdict", "not-caught"):
             if problems[outcome]:
                 return outcome, "; ".join(sum(problems.values(), []))
