@@ -25,12 +25,13 @@
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
-# Wine's own helpers kept out: the desktop menu entries it would write into
-# the host's home for a Start menu shortcut, and the .NET and browser
-# engines it would offer to download for a new prefix.
+# The template is made where the others' prefix is copied from.
 if(CHECK STREQUAL "template")
     set(WINE_PREFIX "${TEMPLATE}")
 endif()
+# Wine's own helpers kept out: the desktop menu entries it would write into
+# the host's home for a Start menu shortcut, and the .NET and browser
+# engines it would offer to download for a new prefix.
 set(wine_env env WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
 
