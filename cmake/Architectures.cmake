@@ -19,6 +19,9 @@
 #                                        here; empty for this machine's own
 #   COMPLEX_DEMO_ARCH_<ARCH>_STATIC_PIE  ON where its C library has the start
 #                                        file of a static PIE (rcrt1.o)
+# and, from those, COMPLEX_DEMO_ARCH_<ARCH>_STATIC_TREE: the build tree the
+# release set packs its static program from, the static preset's for this
+# machine's own, static-GNU for another
 # and appends ARCH to COMPLEX_DEMO_ARCHITECTURES (every row, in order) and,
 # where it runs under qemu-user, to COMPLEX_DEMO_CROSS_ARCHITECTURES (the
 # architectures that have presets of their name).
@@ -30,8 +33,10 @@ macro(complex_demo_architecture arch)
         set(COMPLEX_DEMO_ARCH_${arch}_${complex_demo_field} "${complex_demo_row_${complex_demo_field}}")
     endforeach()
     list(APPEND COMPLEX_DEMO_ARCHITECTURES ${arch})
+    set(COMPLEX_DEMO_ARCH_${arch}_STATIC_TREE static)
     if(complex_demo_row_QEMU)
         list(APPEND COMPLEX_DEMO_CROSS_ARCHITECTURES ${arch})
+        set(COMPLEX_DEMO_ARCH_${arch}_STATIC_TREE static-${complex_demo_row_GNU})
     endif()
 endmacro()
 

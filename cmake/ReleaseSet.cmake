@@ -139,15 +139,14 @@ foreach(debian IN LISTS COMPLEX_DEMO_ARCHITECTURES)
         continue()
     endif()
     set(arch ${COMPLEX_DEMO_ARCH_${debian}_GNU})
+    set(dir ${top}build/${COMPLEX_DEMO_ARCH_${debian}_STATIC_TREE})
     if(debian IN_LIST COMPLEX_DEMO_CROSS_ARCHITECTURES)
-        set(dir ${top}build/static-${arch})
         step("${arch}: configure the static program" ${CMAKE_COMMAND} --preset release
             -B ${dir} -D COMPLEX_DEMO_STATIC=ON
             --toolchain ${top}cmake/toolchains/debian-cross.cmake -D COMPLEX_DEMO_ARCH=${debian})
         step("${arch}: build the static program" ${CMAKE_COMMAND} --build ${dir})
     else()
         # This machine's own is packed from the tree its tests ran in.
-        set(dir ${top}build/static)
         step("${arch}: configure the static program" ${CMAKE_COMMAND} --preset static)
         step("${arch}: build the static program" ${CMAKE_COMMAND} --build --preset static)
     endif()
