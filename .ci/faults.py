@@ -325,9 +325,11 @@ class Worker:
         self.tree = folder
         # Each fuzz target runs for a few seconds, not the fuzz preset's
         # minute: the inputs that reach the edges the rows break are in its
-        # committed corpus, so a fuzzer that catches a row does so at once.
+        # committed corpus, so a fuzzer that catches a row does so at once. A
+        # compiler cache, where the run uses one, counts paths from this
+        # copy's root, so that the copies share what they compile.
         self.env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(cores),
-                        COMPLEX_DEMO_FUZZ_SECONDS=FUZZ_SECONDS)
+                        COMPLEX_DEMO_FUZZ_SECONDS=FUZZ_SECONDS, CCACHE_BASEDIR=str(folder))
         self.used = set()
         # Each check's result on the tree without a fault.
         self.controls = {}
