@@ -4,13 +4,13 @@
 
 # The differential test's committed digests, computed without binary64
 # arithmetic: the same operand pairs from the same generator, each result
-# exact in rational arithmetic and rounded once to binary64 (Python's integer
-# division rounds correctly). Not part of the build: CI's exact_digests gate
-# runs it and fails unless the test holds the three digests it prints. When
-# the pairs change, run it and commit what it prints in the test.
+# exact in integer arithmetic (a finite double is an integer over a power of
+# two) and rounded once to binary64 (Python's integer division rounds
+# correctly). Not part of the build: CI's exact_digests gate runs it and
+# fails unless the test holds the three digests it prints. When the pairs
+# change, run it and commit what it prints in the test.
 #   python3 tests/exact_digests.py [FILE]   (FILE: every result's bits, a pair a line)
 import struct, sys, math
-from fractions import Fraction
 
 M64 = (1 << 64) - 1
 class MT64:
@@ -62,14 +62,19 @@ class Operands:
         if k == 2: return with_exponent(self.e(), -20, 20)
         return with_exponent(self.e(), -1074, 1023)
 
-def rnd(q, negative_zero):
-    # q: exact Fraction; round to nearest binary64, ties to even
-    if q == 0:
+def exact(v):
+    # A finite double as an integer over a power of two, v == n / 2**k.
+    n, d = v.as_integer_ratio()
+    return n, d.bit_length() - 1
+
+def rnd(n, k, negative_zero):
+    # n / 2**k, exact, rounded to nearest binary64, ties to even
+    if n == 0:
         return -0.0 if negative_zero else 0.0
     try:
-        return q.numerator / q.denominator  # correctly rounded int division
+        return n / (1 << k)  # correctly rounded int division
     except OverflowError:
-        return math.inf if q > 0 else -math.inf
+        return math.inf if n > 0 else -math.inf
 
 def special(a, b):
     return not (math.isfinite(a) and math.isfinite(b))
@@ -77,15 +82,17 @@ def special(a, b):
 def mul(a, b):
     if special(a, b): return a * b  # infinities and NaNs: no rounding involved
     neg = (math.copysign(1, a) * math.copysign(1, b)) < 0
-    r = rnd(Fraction(a) * Fraction(b), neg)
+    (n, k), (m, j) = exact(a), exact(b)
+    r = rnd(n * m, k + j, neg)
     if r == 0: r = -0.0 if neg else 0.0   # underflow keeps the sign
     return r
 
 def add(a, b):
     if special(a, b): return a + b
-    s = Fraction(a) + Fraction(b)
+    (n, k), (m, j) = exact(a), exact(b)
     both_neg_zero = a == 0 and b == 0 and math.copysign(1, a) < 0 and math.copysign(1, b) < 0
-    return rnd(s, both_neg_zero)
+    top = max(k, j)
+    return rnd((n << (top - k)) + (m << (top - j)), top, both_neg_zero)
 
 def sub(a, b): return add(a, -b)
 
@@ -94,8 +101,10 @@ class Digest:
     def __init__(self): self.h = 0xcbf29ce484222325
     def add(self, v):
         bits = 0x7ff8000000000000 if math.isnan(v) else d2b(v)
-        for s in range(0, 64, 8):
-            self.h = ((self.h ^ ((bits >> s) & 0xff)) * PRIME) & M64
+        h = self.h
+        for byte in bits.to_bytes(8, 'little'):
+            h = ((h ^ byte) * PRIME) & M64
+        self.h = h
 
 ops = Operands()
 pairs = 300000
