@@ -59,14 +59,27 @@ if(SCREENSHOT)
     return()
 endif()
 
-execute_process(COMMAND ${CHROMIUM} ${options} --dump-dom "${url}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE dom ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "chromium --dump-dom failed (${status}):\n${err}")
-endif()
 # The <pre> the page writes the report into, once the run has set its status.
-if(NOT dom MATCHES "<pre id=\"report\" data-status=\"([^\"]*)\">([^<]*)</pre>")
-    message(FATAL_ERROR "the page shows no finished report:\n${dom}")
+# Virtual time does not wait for WebAssembly to compile, which on a busy
+# machine can take longer than the page's other work: a DOM read before the
+# run has ended is read again, a few times, and only a finished report is
+# judged.
+set(finished OFF)
+set(reads 5)
+foreach(attempt RANGE 1 ${reads})
+    execute_process(COMMAND ${CHROMIUM} ${options} --dump-dom "${url}"
+        RESULT_VARIABLE status OUTPUT_VARIABLE dom ERROR_VARIABLE err)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "chromium --dump-dom failed (${status}):\n${err}")
+    endif()
+    if(dom MATCHES "<pre id=\"report\" data-status=\"([^\"]*)\">([^<]*)</pre>")
+        set(finished ON)
+        break()
+    endif()
+    message(STATUS "read ${attempt}: the run has not ended yet")
+endforeach()
+if(NOT finished)
+    message(FATAL_ERROR "the page shows no finished report after ${reads} reads:\n${dom}")
 endif()
 set(shown_status "${CMAKE_MATCH_1}")
 set(shown "${CMAKE_MATCH_2}")
