@@ -6,10 +6,11 @@
 # arithmetic: the same operand pairs from the same generator, each result
 # exact in integer arithmetic (a finite double is an integer over a power of
 # two) and rounded once to binary64 (Python's integer division rounds
-# correctly). Not part of the build: CI's exact_digests gate runs it and
-# fails unless the test holds the three digests it prints. When the pairs
-# change, run it and commit what it prints in the test.
+# correctly). The test arithmetic.exact_digests runs it with --check, which
+# fails unless the test's source holds the three digests it computes. When
+# the pairs change, run it and commit what it prints in the test.
 #   python3 tests/exact_digests.py [FILE]   (FILE: every result's bits, a pair a line)
+#   python3 tests/exact_digests.py --check tests/differential_test.cpp
 import struct, sys, math
 
 M64 = (1 << 64) - 1
@@ -109,7 +110,8 @@ class Digest:
 ops = Operands()
 pairs = 300000
 ds, dd, dp = Digest(), Digest(), Digest()
-out = open(sys.argv[1], 'w') if len(sys.argv) > 1 else None
+check = sys.argv[2] if sys.argv[1:2] == ['--check'] else None
+out = open(sys.argv[1], 'w') if len(sys.argv) > 1 and not check else None
 for i in range(pairs):
     xr, xi = ops.next(), ops.next()
     yr, yi = ops.next(), ops.next()
@@ -122,3 +124,14 @@ for i in range(pairs):
     if out:
         out.write(' '.join('%016x' % (0x7ff8000000000000 if math.isnan(v) else d2b(v)) for v in s + d + p) + '\n')
 print('sums', ds.h, hex(ds.h)); print('differences', dd.h, hex(dd.h)); print('products', dp.h, hex(dp.h))
+if check:
+    import re
+    text = open(check).read()
+    wrong = 0
+    for name, digest in ('sums', ds), ('differences', dd), ('products', dp):
+        held = re.search(r'std::uint64_t %s_digest = (0x[0-9a-f\']+)' % name, text)
+        held = int(held.group(1).replace("'", ''), 16) if held else None
+        if held != digest.h:
+            print('%s: %s holds %s, the exact arithmetic gives %s' % (name, check, held and hex(held), hex(digest.h)))
+            wrong += 1
+    sys.exit(1 if wrong else 0)

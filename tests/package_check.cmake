@@ -4,7 +4,8 @@
 # Makes the Debian package of the build in a scratch folder, unpacks it with
 # dpkg-deb -x as dpkg would install it, checks the tree and runs the program
 # from there. NOTICES names the notices the build installs beside the
-# licence, as the install test's expected tree does.
+# licence, as the install test's expected tree does. Where LINTIAN is
+# given, the package must have no lintian error or warning.
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -19,6 +20,14 @@ file(GLOB deb "${SCRATCH}/out/*.deb")
 execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${SCRATCH}/root" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x ${deb} failed: ${status}")
+endif()
+
+if(LINTIAN)
+    execute_process(COMMAND "${LINTIAN}" --fail-on error,warning --info "${deb}"
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "lintian finds an error or a warning in ${deb}: ${status}")
+    endif()
 endif()
 
 # The notices of what the program links in, where it links others' code in

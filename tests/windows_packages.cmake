@@ -27,6 +27,21 @@ set(release_check
     -D NM=${CMAKE_NM})
 set(script ${CMAKE_CURRENT_SOURCE_DIR}/windows_release_check.cmake)
 
+# The program imports only Windows' own DLLs, and two builds of the committed
+# tree in different places give the same program, .zip and installer.
+add_test(NAME windows.imports
+    COMMAND ${CMAKE_COMMAND} -D OBJDUMP=${CMAKE_OBJDUMP} -D PROGRAM=$<TARGET_FILE:complex-demo>
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/windows_imports.cmake)
+find_program(GIT git)
+if(GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    add_test(NAME windows.reproducible
+        COMMAND ${CMAKE_COMMAND} -D SOURCE=${PROJECT_SOURCE_DIR} -D PRESET=windows
+            -D OPTIONS=-D|BUILD_TESTING=OFF -D CPACK_OPTIONS=-C|Release
+            "-D FILES=complex-demo.exe|packages/*-windows.zip|packages/*-windows-setup.exe"
+            -D SCRATCH=${CMAKE_CURRENT_BINARY_DIR}/reproducible
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/reproducible.cmake)
+endif()
+
 if(NOT COMPLEX_DEMO_WINE OR NOT WINESERVER OR NOT WINEBOOT)
     skipped_test(release.windows_zip "Wine is not installed")
     skipped_test(release.windows_installer "Wine is not installed")
@@ -55,3 +70,4 @@ set_tests_properties(release.windows_wine_prefix release.windows_zip release.win
     PROPERTIES LABELS release RESOURCE_LOCK release_wine)
 set_tests_properties(release.windows_zip release.windows_installer
     PROPERTIES FIXTURES_REQUIRED release_wine)
+

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# What the checks of one build option's state share: the tree they read,
-# and the option's value in it.
+# What the checks of a tree's build options share: the tree they read, the
+# options' values in its cache, and a list of what failed.
 cmake_policy(VERSION 3.25)
 
 if(NOT BUILD_DIR OR NOT EXISTS "${BUILD_DIR}/CMakeCache.txt")
@@ -11,18 +11,6 @@ if(NOT BUILD_DIR OR NOT EXISTS "${BUILD_DIR}/CMakeCache.txt")
 endif()
 load_cache("${BUILD_DIR}" READ_WITH_PREFIX cache_ CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
     CMAKE_BUILD_TYPE COMPLEX_DEMO_STATIC_RUNTIME COMPLEX_DEMO_STATIC COMPLEX_DEMO_HARDENING)
-
-# Fails unless the tree was configured with OPTION set to STATE.
-function(expect_option option state)
-    if(NOT DEFINED cache_${option})
-        message(FATAL_ERROR "${BUILD_DIR}'s cache has no ${option}")
-    endif()
-    if((state AND NOT cache_${option}) OR (NOT state AND cache_${option}))
-        message(FATAL_ERROR "${BUILD_DIR} was configured with ${option}=${cache_${option}}: "
-            "this check reads a tree built with it ${state}")
-    endif()
-    message(STATUS "${BUILD_DIR}: ${option}=${cache_${option}}")
-endfunction()
 
 # The program the tree built, which must be there.
 function(program_of out)
@@ -41,4 +29,15 @@ function(output_of out)
         message(FATAL_ERROR "${ARGN}: failed (${status}): ${error}")
     endif()
     set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Adds WHAT to the list of failures unless the condition after it holds (a
+# function, so that the condition's regular expressions are not read twice).
+set(failures "")
+function(expect what)
+    if(${ARGN})
+        message(STATUS "  ok: ${what}")
+    else()
+        set(failures "${failures}  ${what}\n" PARENT_SCOPE)
+    endif()
 endfunction()
