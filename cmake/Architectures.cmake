@@ -64,3 +64,12 @@ complex_demo_architecture(s390x GNU s390x TRIPLET s390x-linux-gnu PROCESSOR s390
     QEMU qemu-s390x STATIC_PIE OFF)
 complex_demo_architecture(riscv64 GNU riscv64 TRIPLET riscv64-linux-gnu PROCESSOR riscv64
     QEMU qemu-riscv64 STATIC_PIE OFF)
+
+# Run as a script, it lists the cross architectures, each with the triplet
+# of its compiler, a line each: CI installs their compilers and runs their
+# workflows from this list.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    foreach(arch IN LISTS COMPLEX_DEMO_CROSS_ARCHITECTURES)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${arch} ${COMPLEX_DEMO_ARCH_${arch}_TRIPLET}")
+    endforeach()
+endif()

@@ -3,7 +3,8 @@
 
 # CI's driver (.ci/run) over a small project of its own in SCRATCH, whose
 # workflows pass, fail, or pass with a compiler's warning in their output:
-# a name that is not on its list fails; a failing workflow, or a warning,
+# its list holds the table's cross architectures; a name that is not on it
+# fails; a failing workflow, or a warning,
 # fails the run and is named in its summary; a run of passing workflows
 # passes; and the exit status reaches the caller each time.
 #
@@ -15,7 +16,7 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${project}/.ci")
 file(COPY_FILE "${DRIVER}" "${project}/.ci/run")
 file(WRITE "${project}/.ci/packages" "# none\n")
-file(WRITE "${project}/.ci/workflows" "# each with a core\npass 1\nwarn 1\nafter\nfail 1\n")
+file(WRITE "${project}/.ci/workflows" "# each with a core\npass 1\nwarn 1\ncross 1\nafter\nfail 1\n")
 file(WRITE "${project}/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(driver-check LANGUAGES NONE)
@@ -50,6 +51,11 @@ function(expect_run zero pattern)
         set(failures "${failures}.ci/run ${ARGN}: exit status ${status}, output:\n${out}\n" PARENT_SCOPE)
     endif()
 endfunction()
+# The line "cross" stands for each cross architecture of the table.
+file(WRITE "${project}/cmake/Architectures.cmake"
+    "execute_process(COMMAND \${CMAKE_COMMAND} -E echo \"alpha alpha-linux-gnu\")\n")
+expect_run(ON "^pass 1\nwarn 1\nalpha 1\nafter\nfail 1\n$" --list)
+file(WRITE "${project}/cmake/Architectures.cmake" "# none\n")
 expect_run(OFF "no workflow nosuch" nosuch)
 expect_run(OFF "no workflow fai" pass fai)
 expect_run(ON "100% tests passed, 0 tests failed out of 1" pass)

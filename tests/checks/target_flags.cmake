@@ -19,15 +19,17 @@ file(READ /proc/cpuinfo cpuinfo)
 foreach(compiler IN ITEMS g++ clang++)
     foreach(config IN ITEMS RelWithDebInfo Release)
         set(dir "${SCRATCH}/${MARCH}-${compiler}-${config}")
+        file(REMOVE_RECURSE "${dir}")
         execute_process(COMMAND ${CTEST} --build-and-test "${CMAKE_CURRENT_LIST_DIR}/../target_flags"
-                "${dir}" --build-generator "${GENERATOR}"
+                "${dir}" --build-generator "${GENERATOR}" --build-config ${config}
                 --build-options -D CMAKE_CXX_COMPILER=${compiler} -D CMAKE_BUILD_TYPE=${config}
                 -D CMAKE_CXX_FLAGS=-march=${MARCH} -D CMAKE_COMPILE_WARNING_AS_ERROR=ON
             OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
             message(FATAL_ERROR "${compiler} ${config} -march=${MARCH}: not built\n${log}")
         endif()
-        set(test "${dir}/differential_tests")
+        # Where the generator put it: a multi-config one, in a folder a configuration.
+        file(GLOB_RECURSE test "${dir}/differential_tests")
         set(run ON)
         if(MARCH STREQUAL "x86-64-v3")
             execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn "${test}"
