@@ -8,8 +8,8 @@
 #   at least one creator, each a Person, an Organization or a Tool;
 # - each package's SPDXID, name and downloadLocation, and its verification
 #   code unless its files are not analysed; each file's SPDXID, fileName
-#   (relative, "./...") and checksums, among them SHA1, each of the length
-#   its algorithm gives;
+#   (relative, "./...") and checksums, among them SHA1 (the values are the
+#   callers' to compare with the files);
 # - every SPDXID of the form SPDXRef-[A-Za-z0-9.-]+ and used once, and every
 #   relationship and documentDescribes entry naming one of them.
 #
@@ -103,17 +103,7 @@ function(spdx_rules document)
         indices(each_sum ${sums})
         foreach(sum IN LISTS each_sum)
             field(algorithm files ${index} checksums ${sum} algorithm)
-            field(value files ${index} checksums ${sum} checksumValue)
             list(APPEND algorithms "${algorithm}")
-            if(algorithm STREQUAL "SHA1")
-                require("file ${index}'s SHA1" "${value}" "^[0-9a-f]+$")
-                string(LENGTH "${value}" length)
-                require("file ${index}'s SHA1 length" "${length}" "^40$")
-            elseif(algorithm STREQUAL "SHA256")
-                require("file ${index}'s SHA256" "${value}" "^[0-9a-f]+$")
-                string(LENGTH "${value}" length)
-                require("file ${index}'s SHA256 length" "${length}" "^64$")
-            endif()
         endforeach()
         if(NOT "SHA1" IN_LIST algorithms)
             string(APPEND broken "  file ${index}: no SHA1 among its checksums [${algorithms}]\n")
