@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 
 # The release set's bill of materials as BillOfMaterials.cmake writes it,
-# over files of the test's own, read back field by field: the document's
-# SPDX version and namespace, the package's name, version and licences, and
+# over files of the test's own: held to the rules of SPDX 2.3
+# (spdx_rules.cmake), and read back field by field: the document's
+# namespace, the package's name, version and licences, and
 # each file's name, checksums (computed here from its bytes), licence and
 # how it was built. The release set's own test (tests/release/bom_check.cmake)
 # reads the real one against the trees that made it.
@@ -11,6 +12,7 @@
 #   cmake -D MODULE=cmake/BillOfMaterials.cmake -D SCRATCH=... -P tests/bom_write_check.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${MODULE})
+include(${CMAKE_CURRENT_LIST_DIR}/spdx_rules.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(WRITE "${SCRATCH}/one-1.0.tar.gz" "one\n")
@@ -35,7 +37,7 @@ function(expect expected)
     endif()
 endfunction()
 
-expect(SPDX-2.3 spdxVersion)
+spdx_rules("${document}")
 expect(https://complex-demo.invalid/spdx/0123abc documentNamespace)
 expect(2023-11-14T22:13:20Z creationInfo created)
 expect(complex-demo packages 0 name)
@@ -60,6 +62,7 @@ if(NOT count EQUAL 2)
     string(APPEND failures "  files: ${count} entries, not 2\n")
 endif()
 if(failures)
-    message(FATAL_ERROR "the bill of materials does not hold what it was given:\n${failures}")
+    message(FATAL_ERROR "the bill of materials breaks SPDX's rules or does not hold what it "
+        "was given:\n${failures}")
 endif()
 message(STATUS "the bill of materials holds each field it was given, and each file's checksums")

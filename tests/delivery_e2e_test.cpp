@@ -3,7 +3,8 @@
 
 // The built program's delivery of its report when single writes misbehave:
 // a descriptor that takes nothing, a write cut short by a file size limit
-// and then refused, and writes that strace interrupts, empties or shortens.
+// and then refused, writes that strace interrupts, empties or shortens, and a
+// write and a close that both fail.
 // POSIX only: a shell, prlimit and strace set the faults up.
 
 #include "case_names.hpp"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -117,6 +119,59 @@ TEST(FailedClose, IsAWriteError)
     expect_write_error(outcome, "", "Input/output error");
     EXPECT_EQ(test::read_file(file), expected_report());
 }
+
+// A write and then the close both failing, each with its own cause: the
+// error line names the first failure, the write's, as deliver promises, and
+// the descriptor is closed all the same. strace makes both fail, on the
+// output file's calls alone.
+struct BothFailCase {
+    const char* name;
+    std::string write_injection; // strace's -e inject= for write
+    std::string close_error;
+    std::string cause; // the error line's
+    bool arrives;      // the writes delivered the report in the end
+};
+
+std::vector<BothFailCase> both_fail_cases()
+{
+    return {
+        {"write_then_close", "write:error=EFBIG", "EIO", "File too large", false},
+        {"other_way_round", "write:error=EIO", "EFBIG", "Input/output error", false},
+        {"zero_then_close", "write:retval=0", "EIO", "No space left on device", false},
+        // An interrupted write is no failure: the close's is the first.
+        {"eintr_then_close", "write:error=EINTR:when=1", "EIO", "Input/output error", true},
+    };
+}
+
+class BothFail : public testing::TestWithParam<BothFailCase> {};
+
+TEST_P(BothFail, FirstNamed)
+{
+    const BothFailCase& c = GetParam();
+    if (const auto reason = test::strace_unusable()) {
+        GTEST_SKIP() << *reason;
+    }
+    const test::TempDir dir;
+    const std::string file = (std::filesystem::canonical(dir.path()) / "out").string();
+    const std::string trace = (dir.path() / "trace").string();
+    const Outcome outcome = test::run(
+        "/bin/sh",
+        {.args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file, test::strace, "-qq", "-o",
+                  trace, "-P", file, "-e", "trace=write,close", "-e", "inject=" + c.write_injection,
+                  "-e", "inject=close:error=" + c.close_error, test_build::program}});
+    const std::vector<std::string> calls = test::read_lines(trace);
+    ASSERT_FALSE(calls.empty()) << outcome;
+    EXPECT_TRUE(calls.back().starts_with("close(1)") && calls.back().ends_with("(INJECTED)"))
+        << calls.back();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("close("); }),
+              1);
+    expect_write_error(outcome, "", c.cause);
+    EXPECT_EQ(test::read_file(file), c.arrives ? expected_report() : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, BothFail, testing::ValuesIn(both_fail_cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct InjectCase {
     const char* name;

@@ -7,12 +7,14 @@
 #   compile commands; Windows' own sources and the tests of them as Windows
 #   code, against MinGW-w64's headers; the WebAssembly platform's own tests
 #   against this machine's headers (they use nothing of Emscripten's);
-# - clang-format over every source, and reuse over every file.
+# - clang-format over every source, shellcheck over every shell script, and
+#   reuse over every file.
 # Included by tests/CMakeLists.txt where COMPLEX_DEMO_LINT is ON, in a
 # clang++ build (clang-tidy reads its compile commands).
 find_program(CLANG_TIDY clang-tidy)
 find_program(CLANG_FORMAT clang-format)
 find_program(REUSE reuse)
+find_program(SHELLCHECK shellcheck)
 find_program(MINGW_GXX x86_64-w64-mingw32-g++-posix)
 set(top ${PROJECT_SOURCE_DIR})
 
@@ -67,6 +69,13 @@ if(CLANG_FORMAT)
         WORKING_DIRECTORY ${top})
 else()
     skipped_test(lint.clang_format "clang-format is not installed")
+endif()
+if(SHELLCHECK)
+    add_test(NAME lint.shellcheck
+        COMMAND ${CMAKE_COMMAND} -D SHELLCHECK=${SHELLCHECK} -D SOURCE_DIR=${top}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/shellcheck.cmake)
+else()
+    skipped_test(lint.shellcheck "shellcheck is not installed")
 endif()
 # reuse reads git to leave out what is not the project's (build trees).
 if(REUSE AND EXISTS ${top}/.git)

@@ -39,9 +39,11 @@ foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
     set(CMAKE_CXX_COMPILER ${compiler})
     include(${MODULE})
 
-    # Debian's name, from dpkg's own table of triplets.
+    # Debian's name, from dpkg's own table of triplets. --force has it answer
+    # from the table alone: a package build (dpkg-buildpackage) sets the
+    # DEB_* variables, which it would otherwise answer with for every triplet.
     ask(machine -dumpmachine)
-    execute_process(COMMAND ${DPKG_ARCHITECTURE} -t ${machine} -qDEB_HOST_ARCH
+    execute_process(COMMAND ${DPKG_ARCHITECTURE} --force -t ${machine} -qDEB_HOST_ARCH
         OUTPUT_VARIABLE want_debian OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     # RPM's name: the triplet's processor, as RPM spells it; RPM names 32-bit
     # ARM by its version and float ABI (armv5tel, armv7hl).

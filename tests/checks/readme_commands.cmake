@@ -24,17 +24,24 @@ set(copy "${SCRATCH}/complex-demo")
 set(home "${SCRATCH}/home")
 file(MAKE_DIRECTORY "${copy}" "${home}")
 # The tracked files of a clone; an unpacked source archive has no git, and
-# is copied whole but for its build trees.
+# is copied whole but for its build trees (build/, and any other that holds
+# a CMakeCache.txt or this copy, as dpkg-buildpackage's obj-*/ does). The
+# paths go from git to cp through a pipe, never through a shell's words.
 if(EXISTS "${top}/.git")
-    execute_process(COMMAND sh -c "git ls-files -z | xargs -0 cp --parents -t '${copy}'"
-        WORKING_DIRECTORY "${top}" RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
+    execute_process(COMMAND git ls-files -z COMMAND xargs -0 cp --parents -t "${copy}"
+        WORKING_DIRECTORY "${top}" RESULTS_VARIABLE status)
+    if(NOT status STREQUAL "0;0")
         message(FATAL_ERROR "no copy of the tracked tree in ${copy} (${status})")
     endif()
 else()
     file(GLOB entries LIST_DIRECTORIES true "${top}/*")
-    list(FILTER entries EXCLUDE REGEX "/build$")
-    file(COPY ${entries} DESTINATION "${copy}")
+    foreach(entry IN LISTS entries)
+        cmake_path(IS_PREFIX entry "${SCRATCH}" holds_copy)
+        if(NOT entry MATCHES "/build$" AND NOT EXISTS "${entry}/CMakeCache.txt"
+                AND NOT holds_copy)
+            file(COPY "${entry}" DESTINATION "${copy}")
+        endif()
+    endforeach()
 endif()
 file(READ "${top}/tests/expected_output.txt" expected)
 

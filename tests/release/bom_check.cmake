@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The bill of materials BOM in DIST, read back field by field against what
-# it describes: the document dated from the commit and named by its hash;
-# the package's name, version and licence; and for each file its SHA-256
+# The bill of materials BOM in DIST, held to the rules of SPDX 2.3
+# (spdx_rules.cmake) and read back field by field against what it
+# describes: the document dated from the commit and named by its hash; the
+# package's name, version and licence; and for each file its SHA-256
 # and SHA-1, computed here from the file, its licence, as the build tree
 # that made it says (TREES holds the trees, each file made in a tree's
 # packages/), and the compiler and library packages that built it, asked of
@@ -36,10 +37,8 @@ output(epoch git log -1 --format=%ct)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 string(TIMESTAMP created "%Y-%m-%dT%H:%M:%SZ" UTC)
 
-string(JSON value GET "${bom}" spdxVersion)
-expect("spdxVersion" "${value}" SPDX-2.3)
-string(JSON value GET "${bom}" dataLicense)
-expect("dataLicense" "${value}" CC0-1.0)
+include(${CMAKE_CURRENT_LIST_DIR}/../spdx_rules.cmake)
+spdx_rules("${bom}")
 string(JSON value GET "${bom}" creationInfo created)
 expect("created, from the commit's time" "${value}" "${created}")
 string(JSON value GET "${bom}" documentNamespace)

@@ -57,7 +57,7 @@ endforeach()
 # and nothing of the C++ runtime, which is linked in (unless SHARED_RUNTIME
 # says the build keeps it shared, as COMPLEX_DEMO_STATIC_RUNTIME=OFF and the
 # sanitizers do).
-execute_process(COMMAND "${RPM}" -qp --requires "${PACKAGE}"
+execute_process(COMMAND "${RPM}" -qp --requires "${package}" WORKING_DIRECTORY "${folder}"
     OUTPUT_VARIABLE requires RESULT_VARIABLE status ERROR_QUIET)
 if(NOT status EQUAL 0 OR NOT requires MATCHES "(^|\n)libc\\.so\\.6\\(GLIBC_2\\.[0-9]+\\)"
         OR (NOT SHARED_RUNTIME AND requires MATCHES "libstdc\\+\\+|libgcc_s"))
