@@ -10,9 +10,12 @@
 #       puts down bin/complex-demo, its man page (found by man) and the
 #       README with the pages it links to;
 #   g++ -std=c++20 ... (docs/building.md, without CMake)
-#       builds a program that prints the same report.
+#       builds a program that prints the same report;
+#   CC=clang CXX=clang++ ... cmake -S . -B build/libcxx (docs/building.md)
+#       configures a libc++ build.
 #   cmake -P tests/checks/readme_commands.cmake [-D SCRATCH=dir]
-# It needs g++, Ninja and man-db (the test docs.readme_commands_run).
+# It needs g++, clang++ with libc++, Ninja and man-db (the test
+# docs.readme_commands_run).
 cmake_policy(VERSION 3.25)
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH tests)
 cmake_path(GET tests PARENT_PATH top)
@@ -54,7 +57,7 @@ function(command_after page intro kind out)
         message(FATAL_ERROR "${page} no longer says '${intro}': update this check")
     endif()
     string(SUBSTRING "${text}" ${at} -1 text)
-    if(kind STREQUAL "block" AND text MATCHES "```sh\n([^\n]+)\n```")
+    if(kind STREQUAL "block" AND text MATCHES "```sh\n([^`]+)\n```")
         set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
     elseif(kind STREQUAL "inline" AND text MATCHES "^[^`]*`([^`\n]+)`")
         set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
@@ -134,6 +137,12 @@ run_as_reader("${one_command}" printed)
 execute_process(COMMAND "${copy}/complex-demo" OUTPUT_VARIABLE printed RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT printed STREQUAL expected)
     message(FATAL_ERROR "the program '${one_command}' built printed (${status}):\n${printed}")
+endif()
+# The building page: a libc++ build, configured the usual way.
+command_after(docs/building.md "example libc++:" block libcxx)
+run_as_reader("${libcxx}" printed)
+if(NOT printed MATCHES "-- Build files have been written to: [^\n]*/build/libcxx")
+    message(FATAL_ERROR "'${libcxx}' configured no build in build/libcxx:\n${printed}")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 message(STATUS "the README's and the building page's commands do what the pages say")
