@@ -17,12 +17,13 @@ cmake_policy(VERSION 3.25)
 
 # The tests the CMake files register, as patterns: a name built from a
 # variable (release.deb.${debian}) stands for any word there.
-file(GLOB_RECURSE lists "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/tests/*.cmake"
-    "${SOURCE_DIR}/tests/*CMakeLists.txt" "${SOURCE_DIR}/web/*CMakeLists.txt")
-list(FILTER lists EXCLUDE REGEX "/build/")
+file(GLOB_RECURSE lists RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/CMakeLists.txt"
+    "${SOURCE_DIR}/tests/*.cmake" "${SOURCE_DIR}/tests/*CMakeLists.txt"
+    "${SOURCE_DIR}/web/*CMakeLists.txt")
+list(FILTER lists EXCLUDE REGEX "^(build|obj-[^/]*)/")
 set(registered "")
 foreach(list IN LISTS lists)
-    file(READ "${list}" text)
+    file(READ "${SOURCE_DIR}/${list}" text)
     string(REGEX MATCHALL "(add_test\\(NAME|skipped_test\\() *[a-z][A-Za-z0-9_.\${}]*" found
         "${text}")
     list(TRANSFORM found REPLACE "^[a-z_]+\\((NAME)? *" "")
