@@ -30,30 +30,32 @@ PROJECT = {
 cmake_minimum_required(VERSION 3.25)
 project(tiny NONE)
 enable_testing()
-set(expect ${CMAKE_COMMAND} -D WANT=4 -P ${CMAKE_SOURCE_DIR}/expect.cmake)
-add_custom_target(program ALL COMMAND ${CMAKE_COMMAND} -D SOURCE=${CMAKE_SOURCE_DIR}
-    -D OUT=${CMAKE_BINARY_DIR} -P ${CMAKE_SOURCE_DIR}/build.cmake)
-add_test(NAME sum COMMAND ${expect} ${CMAKE_BINARY_DIR}/value.out)
-add_test(NAME extra COMMAND ${expect} ${CMAKE_BINARY_DIR}/value.out)
+set(expect "${CMAKE_COMMAND}" -D WANT=4 -P "${CMAKE_SOURCE_DIR}/expect.cmake")
+add_custom_target(program ALL COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${CMAKE_SOURCE_DIR}"
+    "-DOUT=${CMAKE_BINARY_DIR}" -P "${CMAKE_SOURCE_DIR}/build.cmake" VERBATIM)
+add_test(NAME sum COMMAND ${expect} "${CMAKE_BINARY_DIR}/value.out")
+add_test(NAME extra COMMAND ${expect} "${CMAKE_BINARY_DIR}/value.out")
 add_test(NAME flaky COMMAND sh -c "test -e flaky || { touch flaky; exit 1; }")
-add_test(NAME slow COMMAND sh -c "if grep -q hang ${CMAKE_SOURCE_DIR}/mode.txt; then sleep 20; fi")
+add_test(NAME slow COMMAND sh -c "if grep -q hang mode.txt; then sleep 20; fi"
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 set_tests_properties(slow PROPERTIES TIMEOUT 2)
-add_test(NAME skips COMMAND sh -c "if grep -q skip ${CMAKE_SOURCE_DIR}/skip.txt; then exit 77; fi")
+add_test(NAME skips COMMAND sh -c "if grep -q skip skip.txt; then exit 77; fi"
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
-add_test(NAME tool COMMAND ${CMAKE_BINARY_DIR}/tool.sh)
-add_test(NAME fixture_setup COMMAND grep -q up ${CMAKE_SOURCE_DIR}/fixture.txt)
-add_test(NAME fixture_cleanup COMMAND grep -q down ${CMAKE_SOURCE_DIR}/cleanup.txt)
-add_test(NAME needs_fixture COMMAND ${expect} ${CMAKE_BINARY_DIR}/value.out)
+add_test(NAME tool COMMAND "${CMAKE_BINARY_DIR}/tool.sh")
+add_test(NAME fixture_setup COMMAND grep -q up "${CMAKE_SOURCE_DIR}/fixture.txt")
+add_test(NAME fixture_cleanup COMMAND grep -q down "${CMAKE_SOURCE_DIR}/cleanup.txt")
+add_test(NAME needs_fixture COMMAND ${expect} "${CMAKE_BINARY_DIR}/value.out")
 set_tests_properties(fixture_setup PROPERTIES FIXTURES_SETUP fx)
 set_tests_properties(fixture_cleanup PROPERTIES FIXTURES_CLEANUP fx)
 set_tests_properties(needs_fixture PROPERTIES FIXTURES_REQUIRED fx)
 add_test(NAME committed COMMAND sh -c "git show HEAD:value.txt | grep -qx 4"
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 set(WANTED 0 CACHE STRING "What the configure writes")
 set(SUFFIX "" CACHE STRING "What follows it")
-file(WRITE ${CMAKE_BINARY_DIR}/cached.out "${WANTED}${SUFFIX}\\n")
-add_test(NAME cached COMMAND ${CMAKE_COMMAND} -D WANT_FILE=${CMAKE_SOURCE_DIR}/want.txt
-    -P ${CMAKE_SOURCE_DIR}/expect.cmake ${CMAKE_BINARY_DIR}/cached.out)
+file(WRITE "${CMAKE_BINARY_DIR}/cached.out" "${WANTED}${SUFFIX}\\n")
+add_test(NAME cached COMMAND "${CMAKE_COMMAND}" -D "WANT_FILE=${CMAKE_SOURCE_DIR}/want.txt"
+    -P "${CMAKE_SOURCE_DIR}/expect.cmake" "${CMAKE_BINARY_DIR}/cached.out")
 """,
     "CMakePresets.json": json.dumps({
         "version": 6,
@@ -104,7 +106,7 @@ def make_project(root):
             path.write_bytes(content)
         else:
             path.write_text(content, encoding="utf-8")
-    (root / "outside.txt").symlink_to("../outside.txt")
+    (root / "outside.txt").symlink_to("../../outside.txt")
     (root / ".gitignore").write_text("build/\n", encoding="utf-8")
     shutil.copy(TABLE, root / "faults.toml")
     git(root, "init", "-q")
@@ -197,8 +199,9 @@ def main():
     output = {}
     with tempfile.TemporaryDirectory(prefix="faults-selftest-") as scratch:
         def run(check):
-            root = pathlib.Path(scratch) / check.__name__
-            root.mkdir()
+            # A path with a space, a quote and a letter beyond ASCII.
+            root = pathlib.Path(scratch) / "it's ü" / check.__name__
+            root.mkdir(parents=True)
             make_project(root)
             output[check.__name__] = check(root)
         threads = [threading.Thread(target=run, args=(check,)) for check in runs]
