@@ -2,24 +2,13 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-"""Makes each fault of tests/faults.toml alone and runs the checks its row
-names: each of them must catch it.
-
-  .ci/faults.py [--jobs N] [--keep DIR] [--root DIR] [--table FILE]
-                [--changed [--base REF]] [--report FILE] [ROW...]
-
-ROW is a row's number (from 1) or words of its `fault`; with none (and no
---changed), every row runs. --changed adds the rows whose `file` differs
-from REF (default origin/main, else HEAD), unstaged edits included, and the
-rows new or changed in the table since REF. A check is `ctest PRESET REGEX`:
-the test preset's configure and build presets, then ctest --preset PRESET
--R REGEX. Rows run in worker copies of the tracked files, each a git
-repository whose HEAD holds them; --keep DIR keeps the copies and their
-build trees there for the next run. --report writes each row's outcome as
-JSON, and lets rows carry the `outcome` the runner's self-test expects.
-"""
+"""Makes each fault of tests/faults.toml alone, in a copy of the tree, and
+runs the checks its row names: each of them must catch it. ROW is a row's
+number (from 1) or words of its `fault`; with none (and no --changed), every
+row runs. docs/testing.md tells the rest."""
 
 import argparse
+import concurrent.futures
 import json
 import os
 import pathlib
@@ -34,7 +23,7 @@ import time
 import tomllib
 import xml.etree.ElementTree as ElementTree
 
-# What CMake reads at configure time: a fault there may change a cached value.
+# What CMake reads when it configures: a fault there may change a cached value.
 CMAKE_INPUT = re.compile(r"(^|/)(CMakeLists\.txt|[^/]*\.cmake|CMakePresets\.json)$"
                          r"|^cmake/presets/[^/]*\.json$")
 KEYS = {"fault", "file", "text", "replacement", "checks", "expect", "diagnostic"}
@@ -44,23 +33,18 @@ CHECK_TIME_LIMIT = 1200
 # Each fuzz target runs this long, not its preset's minute: the inputs that
 # reach the edges the rows break are in its committed corpus.
 FUZZ_SECONDS = "10"
+# CTest's JUnit file says "fail" for a test that timed out; its output says more.
 TIMED_OUT = re.compile(r"Test +#\d+: (\S+) [ .]*\*\*\*Timeout")
 
 
-class Refused(ValueError):
-    pass
-
-
 def validated(row, number, outcomes):
-    """The row with its checks split; Refused for what it may not say."""
+    """The row with its checks split; ValueError for what it may not say."""
     def refuse(why):
-        raise Refused(f"row {number}: {why}")
-    if not isinstance(row, dict):
-        refuse("not a table")
-    unknown = set(row) - KEYS - ({"outcome"} if outcomes else set())
-    missing = {"fault", "file", "text", "replacement", "checks"} - set(row)
-    if unknown or missing:
-        refuse(f"unknown key {sorted(unknown)}" if unknown else f"no {sorted(missing)}")
+        raise ValueError(f"row {number}: {why}")
+    if not isinstance(row, dict) or set(row) - KEYS - ({"outcome"} if outcomes else set()):
+        refuse(f"not a table of some of the keys {', '.join(sorted(KEYS))}")
+    if missing := {"fault", "file", "text", "replacement", "checks"} - set(row):
+        refuse(f"no {', '.join(sorted(missing))}")
     for key in ("fault", "file", "text", "replacement", "diagnostic"):
         if key in row and not isinstance(row[key], str):
             refuse(f"{key} is a string, not {row[key]!r}")
@@ -69,11 +53,10 @@ def validated(row, number, outcomes):
     path = pathlib.PurePosixPath(row["file"])
     if path.is_absolute() or ".." in path.parts or not path.parts:
         refuse(f"file is a path inside the tree, not {row['file']!r}")
-    if not isinstance(row["checks"], list) or not row["checks"]:
-        refuse("checks is a list of one check or more")
-    checks = [check.split(None, 2) if isinstance(check, str) else [] for check in row["checks"]]
-    if any(len(words) != 3 or words[0] != "ctest" for words in checks):
-        refuse(f"each check is \"ctest PRESET REGEX\", not {row['checks']!r}")
+    listed = row["checks"] if isinstance(row["checks"], list) else []
+    checks = [check.split(None, 2) if isinstance(check, str) else [] for check in listed]
+    if not checks or any(len(words) != 3 or words[0] != "ctest" for words in checks):
+        refuse(f"checks are one \"ctest PRESET REGEX\" or more, not {row['checks']!r}")
     expect = row.get("expect", "check-fails")
     if expect not in ("check-fails", "build-fails"):
         refuse(f"expect is check-fails or build-fails, not {expect!r}")
@@ -85,119 +68,107 @@ def validated(row, number, outcomes):
 
 
 def rows_of(text, outcomes):
-    """Every row, each validated or else the reason it is refused."""
-    rows = tomllib.loads(text).get("fault", [])
+    """Every row, validated, or else with the reason it is refused."""
     table = []
-    for number, row in enumerate(rows, 1):
+    for number, row in enumerate(tomllib.loads(text).get("fault", []), 1):
         try:
             table.append(validated(row, number, outcomes))
-        except Refused as error:
-            fault = row.get("fault") if isinstance(row, dict) else None
-            table.append({"number": number, "fault": str(fault), "refused": str(error)})
+        except ValueError as error:
+            fault = str(row.get("fault")) if isinstance(row, dict) else "?"
+            table.append({"number": number, "fault": fault, "refused": str(error)})
     return table
 
 
-def git(cwd, *command, env=None):
+def git(cwd, *command, env=None, stdin=None):
     return subprocess.run(["git", *command], cwd=cwd, check=True, capture_output=True,
-                          text=True, env=env).stdout
+                          text=True, env=env, input=stdin).stdout
 
 
 def changed_rows(root, table, rows, base):
     """The rows whose file differs from BASE (unstaged edits included), and
     those new or changed in the table since BASE."""
-    if base is None:
-        has_main = subprocess.run(["git", "rev-parse", "-q", "--verify", "origin/main"],
-                                  cwd=root, capture_output=True, check=False).returncode == 0
-        base = "origin/main" if has_main else "HEAD"
+    main = subprocess.run(["git", "rev-parse", "-q", "--verify", "origin/main"], cwd=root,
+                          capture_output=True, check=False).returncode == 0
+    base = base or ("origin/main" if main else "HEAD")
     files = set(git(root, "diff", "--name-only", "--no-renames", base, "--").splitlines())
     key = lambda row: {name: row.get(name) for name in KEYS | {"outcome"}}
     try:
-        name = table.resolve().relative_to(root).as_posix()
+        name = table.relative_to(root).as_posix()
         before = [key(row) for row in rows_of(git(root, "show", f"{base}:{name}"), True)]
     except (ValueError, subprocess.CalledProcessError, tomllib.TOMLDecodeError):
         before = []
     return base, [row for row in rows if row.get("file") in files or key(row) not in before]
 
 
-class Presets:
-    """Each test preset's configure preset and configuration."""
+class Presets(dict):
+    """The build and test presets of CMakePresets.json and what it includes."""
 
     def __init__(self, path):
-        self.all = {}
-        self.read(path)
-
-    def read(self, path):
         data = json.loads(path.read_text(encoding="utf-8"))
-        for kind in ("configurePresets", "buildPresets", "testPresets"):
-            self.all.update({(kind, p["name"]): p for p in data.get(kind, [])})
+        for kind in ("buildPresets", "testPresets"):
+            self.update({(kind, preset["name"]): preset for preset in data.get(kind, [])})
         for included in data.get("include", []):
-            self.read(path.parent / included)
+            self.update(Presets(path.parent / included))
 
     def field(self, kind, name, key):
-        preset = self.all.get((kind, name))
-        if preset is None:
+        if (preset := self.get((kind, name))) is None:
             raise ValueError(f"no {kind[:-7]} preset {name}")
-        if key in preset:
-            return preset[key]
         parents = preset.get("inherits", [])
-        for parent in [parents] if isinstance(parents, str) else parents:
-            if (value := self.field(kind, parent, key)) is not None:
-                return value
-        return None
+        values = [self.field(kind, parent, key) for parent in
+                  ([parents] if isinstance(parents, str) else parents) if key not in preset]
+        return preset.get(key, next((value for value in values if value is not None), None))
 
     def of(self, name):
-        """(configure preset, build preset, configuration) of a test preset."""
+        """The configure preset and the configuration of a test preset."""
         configure = self.field("testPresets", name, "configurePreset")
         if self.field("buildPresets", name, "configurePreset") != configure:
-            raise ValueError(f"no build preset {name} of the configure preset {configure}")
-        config = (self.field("testPresets", name, "configuration")
-                  or self.field("buildPresets", name, "configuration"))
-        return configure, name, config
+            raise ValueError(f"the build preset {name} builds no {configure} tree")
+        return configure, (self.field("testPresets", name, "configuration")
+                           or self.field("buildPresets", name, "configuration"))
 
 
 def verdict_of(junit, named, status, said):
     """'failed', 'passed' or 'none' (no verdict), and why, from CTest's JUnit
-    file: every test named ran, and one failed; any other test CTest ran for
-    them (a fixture) passed."""
-    if status is None or status not in (0, 8):
-        return "none", f"ctest ended with {status}, not its tests' results"
+    file: every test named ran, one of them failed, and every other test
+    CTest ran for them (a fixture) passed."""
+    if status not in (0, 8):
+        return "none", f"ctest ended with {status}, not with its tests' results"
     if not named:
         return "none", "the check selects no test"
     try:
         cases = {case.get("name"): case for case in ElementTree.parse(junit).iter("testcase")}
     except (OSError, ElementTree.ParseError) as error:
         return "none", f"ctest wrote no results: {error}"
+    timed_out = TIMED_OUT.findall(said)
     for name, case in cases.items():
-        skipped = case.find("skipped")
-        if name in TIMED_OUT.findall(said):
+        if name in timed_out:
             return "none", f"{name} timed out"
         if case.get("status") not in ("run", "fail"):
-            why = skipped.get("message") if skipped is not None else case.get("status")
+            skipped = case.find("skipped")
+            why = case.get("status") if skipped is None else skipped.get("message")
             return "none", f"{name} was not run: {why}"
         if name not in named and case.get("status") != "run":
             return "none", f"{name}, which the check does not name, failed"
     if missing := named - cases.keys():
         return "none", f"no result for {', '.join(sorted(missing))}"
     failed = sorted(name for name in named if cases[name].get("status") == "fail")
-    return ("failed", f"{', '.join(failed)} failed") if failed else ("passed", "all passed")
+    return ("failed", f"{', '.join(failed)} failed") if failed else ("passed", "they pass")
 
 
 class Worker:
     """A copy of the tree whose build trees serve its rows one after another."""
 
     def __init__(self, root, folder, files, cores, date):
-        self.tree, self.junit = folder, folder.with_suffix(".junit.xml")
+        self.tree, self.junit, self.cores = folder, folder.with_suffix(".junit.xml"), cores
         self.env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(cores),
                         COMPLEX_DEMO_FUZZ_SECONDS=FUZZ_SECONDS, CCACHE_BASEDIR=str(folder))
-        # What reads git (the source archive, the commit's date) sees a commit
+        # What reads git (the source archive, the commit's date) sees commits
         # dated as the tree's own.
-        self.git_env = dict(self.env, GIT_AUTHOR_NAME="faults", GIT_AUTHOR_EMAIL="faults@invalid",
-                            GIT_COMMITTER_NAME="faults", GIT_COMMITTER_EMAIL="faults@invalid",
-                            GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
+        self.git_env = dict(self.env, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
         self.used, self.controls = set(), {}
         self.reused = (folder / ".git").is_dir()
-        # The trees a kept copy holds may have been configured from a fault
-        # (or by hand): each configures afresh at its first use.
+        # A kept copy's trees may have been configured with a fault (or by
+        # hand): each configures afresh at its first use.
         self.stale = {tree.name for tree in (folder / "build").glob("*") if tree.is_dir()}
         if not self.reused:
             folder.mkdir(parents=True, exist_ok=True)
@@ -207,26 +178,23 @@ class Worker:
             (folder / name).unlink(missing_ok=True)
         for name in files:
             source, copy = root / name, folder / name
-            if source.is_symlink():
-                copy.unlink(missing_ok=True)
-                copy.symlink_to(os.readlink(source))
-            elif not copy.is_file() or copy.read_bytes() != source.read_bytes():
+            if source.is_symlink() or not copy.is_file() or copy.is_symlink() or (
+                    copy.read_bytes() != source.read_bytes()):
                 copy.unlink(missing_ok=True)
                 copy.parent.mkdir(parents=True, exist_ok=True)
-                shutil.copy2(source, copy)
+                shutil.copy2(source, copy, follow_symlinks=False)
         git(folder, "read-tree", "--empty")
-        subprocess.run(["git", "update-index", "--add", "-z", "--stdin"], cwd=folder,
-                       check=True, input="\0".join(files).encode())
+        git(folder, "update-index", "--add", "-z", "--stdin", stdin="\0".join(files))
         self.commit("the tree")
         self.base = git(folder, "rev-parse", "HEAD").strip()
 
     def commit(self, message):
-        git(self.tree, "commit", "-q", "-a", "--allow-empty", "--no-verify", "-m", message,
-            env=self.git_env)
+        git(self.tree, "-c", "user.name=faults", "-c", "user.email=faults@invalid", "commit",
+            "-q", "-a", "--allow-empty", "--no-verify", "-m", message, env=self.git_env)
 
     def run(self, command, log, env=None, limit=CHECK_TIME_LIMIT):
-        """The command's exit status, its output appended to the log; None if
-        it ran past the limit (its process group is then killed)."""
+        """The command's exit status, its output added to the log; None if it
+        ran past the limit (its process group is then killed)."""
         with open(log, "a", encoding="utf-8") as out:
             out.write(f"$ {' '.join(command)}\n")
             out.flush()
@@ -243,46 +211,38 @@ class Worker:
         return status
 
     def check(self, presets, preset, regex, log):
-        """'failed', 'passed', 'build-failed' or 'none', and why (for a build
-        that fails, its output)."""
-        configure, build, config = presets.of(preset)
+        """'failed', 'passed', 'build-failed' (and the build's output) or
+        'none' (no verdict), and why."""
+        configure, config = presets.of(preset)
         binary = self.tree / "build" / configure
-        fresh = configure in self.stale or not (binary / "CMakeCache.txt").is_file()
         start = log.stat().st_size if log.exists() else 0
-        if fresh and self.run(["cmake", "--preset", configure, "--fresh"], log) != 0:
-            return "build-failed", log.read_text(errors="replace")[start:]
-        self.stale.discard(configure)
-        if self.run(["cmake", "--build", "--preset", build], log) != 0:
+        if configure in self.stale or not (binary / "CMakeCache.txt").is_file():
+            if self.run(["cmake", "--preset", configure, "--fresh"], log) != 0:
+                return "build-failed", log.read_text(errors="replace")[start:]
+            self.stale.discard(configure)
+        if self.run(["cmake", "--build", "--preset", preset], log) != 0:
             return "build-failed", log.read_text(errors="replace")[start:]
         # Coverage counts of an earlier run would add to this one's.
         for counts in binary.rglob("*.gcda"):
             counts.unlink()
-        # A tree whose tests run under Wine lists them through Wine: a server
-        # started first keeps the listing from starting one that would hold
-        # CTest's output open until it ends by itself.
-        wineserver, wine = shutil.which("wineserver"), shutil.which("wine")
-        if (binary / "wine").is_dir() and wineserver and wine:
-            env = dict(self.env, WINEPREFIX=str(binary / "wine"), WINEDEBUG="-all")
-            self.run([wineserver, "-p120"], log, env)
-            self.run([wine, "wineboot"], log, env)
-        selection = ["ctest", "--preset", preset, "-R", regex] + (["-C", config] if config else [])
-        listing = subprocess.run([*selection, "-FA", ".*", "--show-only=json-v1"], cwd=self.tree,
+        ctest = ["ctest", "--preset", preset, "-R", regex] + (["-C", config] if config else [])
+        listing = subprocess.run([*ctest, "-FA", ".*", "--show-only=json-v1"], cwd=self.tree,
                                  env=self.env, capture_output=True, text=True, check=False)
         if listing.returncode != 0:
             return "none", f"ctest cannot list its tests: {listing.stderr[-2000:]}"
         named = {test["name"] for test in json.loads(listing.stdout).get("tests", [])}
         self.junit.unlink(missing_ok=True)
         start = log.stat().st_size
-        # A test with no time limit of its own gets this one; ctest then
-        # says it timed out, before the runner would have to stop ctest.
-        status = self.run([*selection, "--timeout", str(CHECK_TIME_LIMIT),
-                           "--output-junit", str(self.junit)], log,
-                          limit=CHECK_TIME_LIMIT + 120)
-        said = log.read_text(errors="replace")[start:]
-        return verdict_of(self.junit, named, status, said)
+        # A test with no time limit of its own gets this one, so that ctest
+        # says it timed out before the runner has to stop ctest.
+        status = self.run([*ctest, "-j", str(self.cores), "--timeout", str(CHECK_TIME_LIMIT),
+                           "--output-junit", str(self.junit)], log, limit=CHECK_TIME_LIMIT + 120)
+        return verdict_of(self.junit, named, status, log.read_text(errors="replace")[start:])
 
     def row(self, presets, row, log):
         """The row's outcome and what is wrong, if anything."""
+        if "refused" in row:
+            return "refused", row["refused"]
         git(self.tree, "reset", "-q", "--hard", self.base)
         path = self.tree / row["file"]
         if not path.resolve().is_relative_to(self.tree.resolve()):
@@ -292,42 +252,42 @@ class Worker:
         text = path.read_bytes().decode("utf-8")
         if (count := text.count(row["text"])) != 1:
             return "broken", f"its text occurs {count} times in {row['file']}"
-        checks = list(zip(row["checks"], row["parsed"]))
+        checks = [(check, *parsed) for check, parsed in zip(row["checks"], row["parsed"])]
+        # A fault in what CMake reads: every tree its checks use configures
+        # afresh for the control and again for the fault.
         cmake_input = bool(CMAKE_INPUT.search(row["file"]))
-        for check, (preset, regex) in checks:
+        trees = {presets.of(preset)[0] for _, preset, _ in checks}
+        for check, preset, regex in checks:
             if cmake_input:
-                self.stale.add(presets.of(preset)[0])
+                self.stale |= trees
             if cmake_input or check not in self.controls:
                 self.controls[check] = self.check(presets, preset, regex, log)
-            kind, why = self.controls[check]
-            if kind != "passed":
-                return "broken", f"`{check}` does not pass without the fault: {kind}: {why[-2000:]}"
+            if (kind := self.controls[check][0]) != "passed":
+                why = self.controls[check][1][-2000:]
+                return "broken", f"`{check}` does not pass without the fault: {kind}: {why}"
         path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
         self.commit(f"fault {row['number']}: {row['fault']}")
-        problems = {}
-        for check, (preset, regex) in checks:
+        problems = []
+        for check, preset, regex in checks:
             if cmake_input:
-                self.stale.add(presets.of(preset)[0])
+                self.stale |= trees
             kind, why = self.check(presets, preset, regex, log)
-            if row["expect"] == "build-fails":
-                if kind != "build-failed":
-                    problems.setdefault("not-caught", []).append(f"`{check}` builds")
-                elif not re.search(row["diagnostic"], why):
-                    problems.setdefault("broken", []).append(
-                        f"`{check}`: the build fails, but without /{row['diagnostic']}/")
-            elif kind != "failed":
+            if row["expect"] == "build-fails" and kind != "build-failed":
+                problems.append(("not-caught", f"`{check}` builds with the fault"))
+            elif row["expect"] == "build-fails" and not re.search(row["diagnostic"], why):
+                problems.append(("broken", f"`{check}`: its build fails, but without "
+                                           f"/{row['diagnostic']}/: {why[-2000:]}"))
+            elif row["expect"] != "build-fails" and kind != "failed":
                 outcome = {"passed": "not-caught", "none": "no-verdict"}.get(kind, "broken")
-                problems.setdefault(outcome, []).append(f"`{check}`: {kind}: {why[-2000:]}")
-        git(self.tree, "reset", "-q", "--hard", self.base)
+                problems.append((outcome, f"`{check}`: {kind}: {why[-2000:]}"))
         if cmake_input:
-            # Every tree may have been configured from the fault (a preset's
+            # Any tree may have been configured from the fault (a preset's
             # binaryDir, a toolchain): each configures afresh at its next use.
-            self.stale.update(presets.of(name)[0] for name, _ in row["parsed"])
-            self.stale.update(p.name for p in (self.tree / "build").glob("*") if p.is_dir())
+            self.stale |= trees | {tree.name for tree in (self.tree / "build").glob("*")}
             self.controls.clear()
         for outcome in ("broken", "no-verdict", "not-caught"):
-            if outcome in problems:
-                return outcome, "; ".join(sum(problems.values(), []))
+            if outcome in (kind for kind, _ in problems):
+                return outcome, "; ".join(why for _, why in problems)
         return "caught", None
 
 
@@ -366,25 +326,25 @@ def main():
     except (OSError, ValueError, tomllib.TOMLDecodeError, subprocess.CalledProcessError) as error:
         print(f"FAILED: {table}: {error}")
         return 1
-    results = {row["number"]: {"fault": row["fault"], "outcome": "refused",
-                               "reason": row["refused"]} for row in picked if "refused" in row}
-    for result in results.values():
-        print(f"  FAILED (refused): {result['reason']}", flush=True)
-    pending = [row for row in picked if "refused" not in row]
-    cores = len(os.sched_getaffinity(0))
+    results, pending = {}, list(picked)
+    # The cores given (CMAKE_BUILD_PARALLEL_LEVEL, else all), shared out.
+    cores = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or len(os.sched_getaffinity(0)))
     jobs = max(1, min(len(pending), args.jobs))
     work = (args.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))).resolve()
-    lock = threading.Lock()
+    lock, workers = threading.Lock(), []
 
     def next_row(worker):
-        # A row of a tree this worker has built already, if there is one.
+        # A row of the trees this worker has built, or else of trees that no
+        # other worker builds; the first in the table among equals.
         with lock:
-            mine = [row for row in pending if {p for p, _ in row["parsed"]} & worker.used]
             if not pending:
                 return None
-            row = (mine or pending)[0]
+            others = set().union(*(other.used for other in workers if other is not worker))
+            trees = lambda row: {preset for preset, _ in row.get("parsed", [])}
+            row = max(pending, key=lambda row: (len(trees(row) & worker.used),
+                                                -len(trees(row) & others)))
             pending.remove(row)
-            worker.used.update(p for p, _ in row["parsed"])
+            worker.used |= trees(row)
             return row
 
     def work_on(index):
@@ -394,6 +354,8 @@ def main():
         except (OSError, subprocess.CalledProcessError) as error:
             print(f"FAILED: worker {index}: no copy of the tree: {error}", flush=True)
             return
+        with lock:
+            workers.append(worker)
         while (row := next_row(worker)) is not None:
             log, start = work / f"row-{row['number']}.log", time.monotonic()
             log.unlink(missing_ok=True)
@@ -408,23 +370,19 @@ def main():
                       f"{row['number']}: {row['fault']} ({time.monotonic() - start:.0f} s)"
                       + (f": {why}" if why else ""), flush=True)
 
-    threads = [threading.Thread(target=work_on, args=(index,)) for index in range(jobs)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        list(pool.map(work_on, range(jobs)))
     if args.keep is None:
         shutil.rmtree(work, ignore_errors=True)
     if args.report:
         args.report.write_text(json.dumps(results, indent=1, sort_keys=True) + "\n",
                                encoding="utf-8")
-    lost = [row["number"] for row in picked if row["number"] not in results]
-    if lost:
+    if lost := [row["number"] for row in picked if row["number"] not in results]:
         print(f"FAILED: rows chosen but never run: {lost}")
     failed = sorted(n for n, result in results.items() if result["outcome"] != "caught")
     print(f"faults: {len(results)} of the {len(picked)} rows chosen ended, "
           f"{len(results) - len(failed)} caught" + (f"; not as they say: {failed}" if failed else ""))
-    return 0 if not failed and len(results) == len(picked) else 1
+    return 0 if not failed and not lost else 1
 
 
 if __name__ == "__main__":

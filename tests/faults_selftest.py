@@ -62,7 +62,9 @@ add_test(NAME cached COMMAND "${CMAKE_COMMAND}" -D "WANT_FILE=${CMAKE_SOURCE_DIR
         "configurePresets": [{"name": "test", "binaryDir": "${sourceDir}/build/test",
                               "cacheVariables": {"WANTED": "4"}}],
         "buildPresets": [{"name": "test", "configurePreset": "test", "configuration": "Debug"}],
-        "testPresets": [{"name": "test", "configurePreset": "test", "configuration": "Debug",
+        # The configuration is the build preset's alone: under a multi-config
+        # generator, ctest finds it only where the runner passes it on.
+        "testPresets": [{"name": "test", "configurePreset": "test",
                          "output": {"outputOnFailure": True}}]}, indent=1),
     "build.cmake": """\
 file(READ "${SOURCE}/value.txt" value)
@@ -203,7 +205,10 @@ def main():
             root = pathlib.Path(scratch) / "it's ü" / check.__name__
             root.mkdir(parents=True)
             make_project(root)
-            output[check.__name__] = check(root)
+            try:
+                output[check.__name__] = check(root)
+            except Exception as error:  # pylint: disable=broad-except
+                failures.append(f"{check.__name__}: {type(error).__name__}: {error}")
         threads = [threading.Thread(target=run, args=(check,)) for check in runs]
         for thread in threads:
             thread.start()
