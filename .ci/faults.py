@@ -27,7 +27,6 @@ import xml.etree.ElementTree as ElementTree
 CMAKE_INPUT = re.compile(r"(^|/)(CMakeLists\.txt|[^/]*\.cmake|CMakePresets\.json)$"
                          r"|^cmake/presets/[^/]*\.json$")
 KEYS = {"fault", "file", "text", "replacement", "checks", "expect", "diagnostic"}
-OUTCOMES = ("caught", "not-caught", "broken", "no-verdict", "error", "refused")
 # A configure, a build or a ctest run that takes longer has hung.
 CHECK_TIME_LIMIT = 1200
 # Each fuzz target runs this long, not its preset's minute: the inputs that
@@ -62,8 +61,6 @@ def validated(row, number, outcomes):
         refuse(f"expect is check-fails or build-fails, not {expect!r}")
     if (expect == "build-fails") != ("diagnostic" in row):
         refuse("a build-fails row, and only one, names the diagnostic it expects")
-    if row.get("outcome", "caught") not in OUTCOMES:
-        refuse(f"outcome is one of {', '.join(OUTCOMES)}")
     return dict(row, number=number, expect=expect, parsed=[words[1:] for words in checks])
 
 
@@ -85,8 +82,7 @@ def git(cwd, *command, env=None, stdin=None):
 
 
 def changed_rows(root, table, rows, base):
-    """The rows whose file differs from BASE (unstaged edits included), and
-    those new or changed in the table since BASE."""
+    """The rows whose file differs from BASE, and those new or changed since."""
     main = subprocess.run(["git", "rev-parse", "-q", "--verify", "origin/main"], cwd=root,
                           capture_output=True, check=False).returncode == 0
     base = base or ("origin/main" if main else "HEAD")
@@ -128,9 +124,8 @@ class Presets(dict):
 
 
 def verdict_of(junit, named, status, said):
-    """'failed', 'passed' or 'none' (no verdict), and why, from CTest's JUnit
-    file: every test named ran, one of them failed, and every other test
-    CTest ran for them (a fixture) passed."""
+    """'failed', 'passed' or 'none' (no verdict), and why, from CTest's JUnit file:
+    the tests named ran, one failed, and what else CTest ran (fixtures) passed."""
     if status not in (0, 8):
         return "none", f"ctest ended with {status}, not with its tests' results"
     if not named:
@@ -193,8 +188,7 @@ class Worker:
             "-q", "-a", "--allow-empty", "--no-verify", "-m", message, env=self.git_env)
 
     def run(self, command, log, env=None, limit=CHECK_TIME_LIMIT):
-        """The command's exit status, its output added to the log; None if it
-        ran past the limit (its process group is then killed)."""
+        """The command's exit status (None past the limit), its output logged."""
         with open(log, "a", encoding="utf-8") as out:
             out.write(f"$ {' '.join(command)}\n")
             out.flush()
@@ -211,8 +205,7 @@ class Worker:
         return status
 
     def check(self, presets, preset, regex, log):
-        """'failed', 'passed', 'build-failed' (and the build's output) or
-        'none' (no verdict), and why."""
+        """'failed', 'passed', 'build-failed' or 'none' (no verdict), and why."""
         configure, config = presets.of(preset)
         binary = self.tree / "build" / configure
         start = log.stat().st_size if log.exists() else 0
@@ -257,9 +250,8 @@ class Worker:
         # afresh for the control and again for the fault.
         cmake_input = bool(CMAKE_INPUT.search(row["file"]))
         trees = {presets.of(preset)[0] for _, preset, _ in checks}
+        self.stale |= trees if cmake_input else set()
         for check, preset, regex in checks:
-            if cmake_input:
-                self.stale |= trees
             if cmake_input or check not in self.controls:
                 self.controls[check] = self.check(presets, preset, regex, log)
             if (kind := self.controls[check][0]) != "passed":
@@ -268,9 +260,8 @@ class Worker:
         path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
         self.commit(f"fault {row['number']}: {row['fault']}")
         problems = []
+        self.stale |= trees if cmake_input else set()
         for check, preset, regex in checks:
-            if cmake_input:
-                self.stale |= trees
             kind, why = self.check(presets, preset, regex, log)
             if row["expect"] == "build-fails" and kind != "build-failed":
                 problems.append(("not-caught", f"`{check}` builds with the fault"))
@@ -318,9 +309,7 @@ def main():
             print(f"faults: {len(changed)} rows of what changed since {base}", flush=True)
             picked += [row for row in changed if row not in picked]
         presets = Presets(root / "CMakePresets.json")
-        for row in picked:
-            for preset, _ in row.get("parsed", []):
-                presets.of(preset)
+        [presets.of(preset) for row in picked for preset, _ in row.get("parsed", [])]
         files = [name for name in git(root, "ls-files", "-z").split("\0") if name]
         date = git(root, "log", "-1", "--format=%cI").strip()
     except (OSError, ValueError, tomllib.TOMLDecodeError, subprocess.CalledProcessError) as error:
