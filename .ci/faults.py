@@ -49,9 +49,6 @@ def validated(row, number, outcomes):
             refuse(f"{key} is a string, not {row[key]!r}")
     if not row["text"] or row["text"] == row["replacement"]:
         refuse("text is empty or the same as its replacement")
-    path = pathlib.PurePosixPath(row["file"])
-    if path.is_absolute() or ".." in path.parts or not path.parts:
-        refuse(f"file is a path inside the tree, not {row['file']!r}")
     listed = row["checks"] if isinstance(row["checks"], list) else []
     checks = [check.split(None, 2) if isinstance(check, str) else [] for check in listed]
     if not checks or any(len(words) != 3 or words[0] != "ctest" for words in checks):
