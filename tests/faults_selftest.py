@@ -122,13 +122,13 @@ def git(root, *command):
 
 
 def runner(root, *extra):
-    """The runner's output and the outcome of each row it ran."""
+    """The runner's output (its exit status first) and each row's outcome."""
     report = root.parent / f"{root.name}.json"
     report.unlink(missing_ok=True)
     result = subprocess.run([sys.executable, str(RUNNER), "--root", str(root), "--table",
                              str(root / "faults.toml"), "--report", str(report), *extra],
                             capture_output=True, text=True, check=False)
-    said = result.stdout + result.stderr
+    said = f"(exit {result.returncode})\n{result.stdout}{result.stderr}"
     if not report.is_file():
         return said, {}
     outcomes = json.loads(report.read_text(encoding="utf-8"))
@@ -148,6 +148,8 @@ def main():
 
     def whole_table(root):
         said, got = runner(root, "--jobs", "3")
+        if said.startswith("(exit 0)"):
+            failures.append("the runner passes a table of which some rows are not caught")
         for number, row in enumerate(rows, 1):
             if got.get(number) != row["outcome"]:
                 failures.append(f"row {number} ({row['fault']}) comes out {got.get(number)}, "
@@ -192,6 +194,8 @@ def main():
 
     def in_order(root):
         said, got = runner(root, "--jobs", "1", str(preset_row), str(after_row))
+        if not said.startswith("(exit 0)"):
+            failures.append("the runner fails a run whose every row is caught")
         if got.get(after_row) != "caught":
             failures.append(f"row {after_row} after row {preset_row} in one copy comes out "
                             f"{got.get(after_row)}")
