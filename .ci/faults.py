@@ -312,6 +312,9 @@ def main():
     except (OSError, ValueError, tomllib.TOMLDecodeError, subprocess.CalledProcessError) as error:
         print(f"FAILED: {table}: {error}")
         return 1
+    if not picked:
+        print("faults: no row chosen")
+        return 0
     results, pending = {}, list(picked)
     # The cores given (CMAKE_BUILD_PARALLEL_LEVEL, else all), shared out.
     cores = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or len(os.sched_getaffinity(0)))
