@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ std::vector<Case> cases()
         {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
         // The program's own format among them: an argument is never one.
         {"printf_directives",
-         {.args = {"%s%s%s%n", "%f %f", "%999999999f", demo::add_format}},
+         {.args = {"%s%s%s%n", "%f %f", "%999999999f", std::data(demo::add_format)}},
          delivered()},
         {"20000_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
         {"100000_byte_argument", {.args = {std::string(100'000, 'a')}}, delivered()},
