@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 the complex-demo authors
 // SPDX-License-Identifier: MIT
 
-/* The yardstick for the program's cost: the same three lines from plain C
- * and printf, with the results written in as constants. */
+/* The yardstick for the program's cost: the same report from plain C, as
+ * one constant text written by one stdio call. The build gives that text as
+ * REPORT, a string literal made from tests/expected_output.txt. */
 #include <stdio.h>
 
 int main(void)
 {
-    printf("Add: C: %f %f\n", 7.0, 10.0);
-    printf("Sub: C: %f %f\n", -3.0, -4.0);
-    printf("Mul: C: %f %f\n", -11.0, 29.0);
+    fputs(REPORT, stdout);
     return 0;
 }

@@ -30,7 +30,8 @@ namespace {
 using demo::Attempt;
 using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 
-constexpr std::string_view text = "Add: C: 7.000000 10.000000\nSub: C: -3.000000 -4.000000\n";
+// What is delivered: any text of two lines, long enough to split anywhere.
+constexpr std::string_view text = "A text to deliver,\nin two lines.\n";
 
 Attempt took(std::size_t bytes)
 {

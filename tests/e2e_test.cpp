@@ -7,6 +7,7 @@
 
 #include "case_names.hpp"
 #include "process.hpp"
+#include "report.hpp"
 #include "test_build.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,8 +108,9 @@ std::vector<Case> cases()
         {"arguments_ignored", {.args = {"--help", "-v", "3", "4"}}, delivered()},
         {"empty_arguments", {.args = {"", "", ""}}, delivered()},
         {"arguments_not_utf8", {.args = {"\xff\xfe", "\xc3\x28", "\x80"}}, delivered()},
+        // The program's own format among them: an argument is never one.
         {"printf_directives",
-         {.args = {"%s%s%s%n", "%f %f", "%999999999f", "Add: C: %f %f"}},
+         {.args = {"%s%s%s%n", "%f %f", "%999999999f", std::data(demo::add_format)}},
          delivered()},
         {"20000_arguments", {.args = std::vector<std::string>(20'000, "x")}, delivered()},
         {"100000_byte_argument", {.args = {std::string(100'000, 'a')}}, delivered()},

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -57,18 +58,20 @@ struct Values {
     Point x, y, sum, difference, product;
 };
 
-Point printed(const std::string& report, const std::string& operation)
+// The values on the report's line of `format`, found by the text before
+// the format's first conversion.
+Point printed(const std::string& report, std::string_view format)
 {
-    const std::string prefix = operation + ": C: ";
+    const std::string_view prefix = format.substr(0, format.find('%'));
     const auto start = report.find(prefix);
     Point p{std::nan(""), std::nan("")};
     if (start == std::string::npos) {
-        ADD_FAILURE() << "no " << operation << " line in " << report;
+        ADD_FAILURE() << "no line of " << format << " in " << report;
         return p;
     }
     std::istringstream values(report.substr(start + prefix.size()));
     values >> p.x >> p.y;
-    EXPECT_FALSE(values.fail()) << "unreadable " << operation << " line in " << report;
+    EXPECT_FALSE(values.fail()) << "unreadable line of " << format << " in " << report;
     return p;
 }
 
@@ -79,9 +82,9 @@ const Values& report_values()
         demo::format_results(report);
         const std::string text(report.text());
         Values v;
-        v.sum = printed(text, "Add");
-        v.difference = printed(text, "Sub");
-        v.product = printed(text, "Mul");
+        v.sum = printed(text, std::data(demo::add_format));
+        v.difference = printed(text, std::data(demo::sub_format));
+        v.product = printed(text, std::data(demo::mul_format));
         v.x = {(v.sum.x + v.difference.x) / 2, (v.sum.y + v.difference.y) / 2};
         v.y = {(v.sum.x - v.difference.x) / 2, (v.sum.y - v.difference.y) / 2};
         return v;

@@ -44,10 +44,22 @@ using test::as_written;
 using test::expected_report;
 using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 
+// The report's first line, the sum, as a complete run formats it.
+void first_line(demo::Report& report)
+{
+    report.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
+}
+
+// That line as the expected report has it, with its newline.
+std::string expected_first_line()
+{
+    return expected_report().substr(0, expected_report().find('\n') + 1);
+}
+
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
 {
-    report.result<demo::add_format>({7.0, 10.0});
+    first_line(report);
     // No address space holds this many bytes, on any target, so operator
     // new throws. It is called directly and with a size the compiler cannot
     // see, so the optimiser may neither leave the allocation out nor assume
@@ -57,14 +69,17 @@ void out_of_memory_after_one_line(demo::Report& report)
     ::operator delete(memory);
 }
 
-const char* const one_line_then_out_of_memory =
-    "Add: C: 7.000000 10.000000\nError: Out of memory\n";
+// What a run of out_of_memory_after_one_line reports.
+std::string one_line_then_out_of_memory()
+{
+    return expected_first_line() + "Error: Out of memory\n";
+}
 
 // Formats result lines until the buffer refuses one.
 void more_lines_than_fit(demo::Report& report)
 {
     for (;;) {
-        report.result<demo::add_format>({7.0, 10.0});
+        first_line(report);
     }
 }
 
@@ -79,7 +94,7 @@ struct RunCase {
 
 std::vector<RunCase> run_cases()
 {
-    const std::string line = "Add: C: 7.000000 10.000000\n";
+    const std::string line = expected_first_line();
     // Every line that fits the room result lines have stays, whole.
     const std::size_t lines_that_fit =
         (demo::Report::capacity - demo::Report::failure_room) / as_written(line).size();
@@ -94,7 +109,7 @@ std::vector<RunCase> run_cases()
         demo::Report::capacity - std::strlen("Error: ") - as_written("\n").size();
     std::vector<RunCase> cases = {
         {"results", demo::format_results, expected_report(), demo::status_ok},
-        {"new_out_of_memory", out_of_memory_after_one_line, one_line_then_out_of_memory,
+        {"new_out_of_memory", out_of_memory_after_one_line, one_line_then_out_of_memory(),
          demo::status_failed},
         {"too_many_lines", more_lines_than_fit, overlong, demo::status_failed},
         {"long_description",
@@ -386,8 +401,8 @@ std::vector<EntryCase> entry_cases()
     const std::string refused = "Error: write error: Bad file descriptor\n";
     std::vector<EntryCase> cases = {
         {"delivered", demo::format_results, Target::file, expected_report(), "", demo::status_ok},
-        {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory, "",
-         demo::status_failed},
+        {"body_fails", out_of_memory_after_one_line, Target::file, one_line_then_out_of_memory(),
+         "", demo::status_failed},
         {"results_lost", demo::format_results, Target::read_only, "", refused, demo::status_failed},
         {"both_fail", out_of_memory_after_one_line, Target::read_only, "", refused,
          demo::status_failed},
