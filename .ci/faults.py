@@ -138,6 +138,10 @@ def verdict_of(junit, named, status, said):
         if case.get("status") not in ("run", "fail"):
             skipped = case.find("skipped")
             why = case.get("status") if skipped is None else skipped.get("message")
+            # A fixture that skips itself (a tool it needs is missing) is no
+            # failure of the check's; a test the check names must run.
+            if name not in named and why == "SKIP_REGULAR_EXPRESSION_MATCHED":
+                continue
             return "none", f"{name} was not run: {why}"
         if name not in named and case.get("status") != "run":
             return "none", f"{name}, which the check does not name, failed"
