@@ -13,12 +13,17 @@ function(complex_demo_webassembly target)
     target_link_options(${target} INTERFACE -fexceptions "SHELL:-s ABORTING_MALLOC=0")
 endfunction()
 
+# Both programs are linked with a map of their functions' names beside them
+# (PROGRAM.js.symbols), which tests/linked_licences_check.cmake reads: the
+# module itself keeps none.
+#
 # The memory the program is given, fixed: one 64 KiB page, the least
 # WebAssembly has, and 16 KiB of it for the stack, where a run takes 3.5 KiB
 # (measured with -s STACK_OVERFLOW_CHECK=2: 3456 bytes overflow, 3584 do
 # not). What V8 must reserve is then small enough for a process whose
 # address space or data is limited, which 16 MiB was not.
-set(complex_demo_program_memory "SHELL:-s INITIAL_MEMORY=65536" "SHELL:-s TOTAL_STACK=16384")
+set(complex_demo_program_memory
+    "SHELL:-s INITIAL_MEMORY=65536" "SHELL:-s TOTAL_STACK=16384" --emit-symbol-map)
 
 # The program as Node.js runs it: its own file system calls reach the
 # host's descriptors (NODERAWFS), the status main returns is the process's
@@ -33,7 +38,7 @@ function(complex_demo_node_program target)
     set(pre_js ${PROJECT_SOURCE_DIR}/web/node_pre.js)
     target_link_options(${target} PRIVATE
         "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s FORCE_FILESYSTEM=1"
-        "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s SINGLE_FILE=1" "SHELL:--pre-js ${pre_js}")
+        "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s SINGLE_FILE=1" "SHELL:--pre-js \"${pre_js}\"")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js})
     if(node_GROWING_MEMORY)
         target_link_options(${target} PRIVATE "SHELL:-s ALLOW_MEMORY_GROWTH=1")
