@@ -10,7 +10,7 @@
 #   command it puts on that prefix's PATH prints exactly EXPECTED and exits
 #   0, and with an address space too small for its memory says
 #   "Error: Out of memory" and exits 1; require("complex-demo") fails with
-#   a message that it is a command;
+#   a message that it is a command, and the program inside is not offered;
 # - npx runs it from the package file as well;
 # - npm uninstall --global leaves nothing of it in the prefix.
 include(${CMAKE_CURRENT_LIST_DIR}/../check_common.cmake)
@@ -74,11 +74,18 @@ if(NOT status EQUAL 1 OR NOT out STREQUAL "Error: Out of memory\n" OR NOT err ST
     message(FATAL_ERROR "complex-demo in 4 GiB of address space: exit status ${status}, "
         "standard output [${out}], standard error [${err}]; expected 1, [Error: Out of memory], []")
 endif()
-execute_process(COMMAND ${NODE} -e "require('complex-demo')"
-    WORKING_DIRECTORY "${prefix}/lib" RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
-if(status EQUAL 0 OR NOT err MATCHES "complex-demo is a command, not a library")
-    message(FATAL_ERROR "require('complex-demo') does not say it is a command (${status}):\n${err}")
-endif()
+# The package offers nothing to require, not even the program inside it,
+# which would end the process that loads it.
+foreach(module IN ITEMS "complex-demo|complex-demo is a command, not a library"
+        "complex-demo/lib/complex-demo.js|ERR_PACKAGE_PATH_NOT_EXPORTED")
+    string(REPLACE "|" ";" module "${module}")
+    list(POP_FRONT module name said)
+    execute_process(COMMAND ${NODE} -e "require('${name}')" WORKING_DIRECTORY "${prefix}/lib"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(status EQUAL 0 OR NOT out STREQUAL "" OR NOT err MATCHES "${said}")
+        message(FATAL_ERROR "require('${name}') does not fail with ${said} (${status}):\n${out}${err}")
+    endif()
+endforeach()
 
 check_run(COMMAND ${NPM} exec --offline --yes --package "${PACKAGE}" -- complex-demo
     EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
