@@ -5,7 +5,7 @@
 # every Debian package of every program it finds: the wasm preset's row
 # and the WebAssembly section in docs/building.md, and the release set's
 # line in docs/packaging.md. The programs are read from the find_program
-# calls of SOURCES (";"-separated, from SOURCE_DIR) that stop the build
+# calls of SOURCES ("|" between them, from SOURCE_DIR) that stop the build
 # without them (REQUIRED) or name Chromium, and from what the toolchain
 # runs: node, and acorn for Emscripten's optimiser.
 cmake_policy(VERSION 3.25)
@@ -15,7 +15,8 @@ set(packages em-config=emscripten zip=zip npm=npm chromium=chromium node=nodejs 
     cmake=cmake ninja=ninja-build)
 
 set(programs cmake ninja node acorn)
-foreach(source IN LISTS SOURCES)
+string(REPLACE "|" ";" sources "${SOURCES}")
+foreach(source IN LISTS sources)
     file(READ "${SOURCE_DIR}/${source}" text)
     string(REGEX MATCHALL "find_program\\([A-Z_]+ (NAMES )?[a-z-]+[^)]*\\)" calls "${text}")
     foreach(call IN LISTS calls)
@@ -31,7 +32,11 @@ file(STRINGS "${SOURCE_DIR}/docs/building.md" building REGEX "apt-get install .*
 file(READ "${SOURCE_DIR}/docs/packaging.md" packaging)
 string(REGEX MATCH "apt-get install [^`]*" release "${packaging}")
 string(REGEX REPLACE "\\\\?\n" " " release "${release}")
-list(APPEND lines ${building} "${release}")
+foreach(line IN LISTS building)
+    string(REGEX MATCH "apt-get install [^`]*" line "${line}")
+    list(APPEND lines "${line}")
+endforeach()
+list(APPEND lines "${release}")
 list(LENGTH lines count)
 if(count LESS 3)
     message(FATAL_ERROR "expected three lines that list packages, found: ${lines}")
