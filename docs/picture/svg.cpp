@@ -52,9 +52,10 @@ std::string dark_style(const std::vector<std::string_view>& colours)
                       "\"] { stroke: " + std::string(dark_grid) + " }\n      [stroke=\"" +
                       std::string(axis_colour) + "\"] { stroke: " + std::string(dark_axis) + " }\n";
     for (const std::string_view colour : colours) {
-        const std::string c(colour);
-        out += "      [fill=\"" + c + "\"] { fill: " + on_dark(colour) + " }\n      [stroke=\"" +
-               c + "\"] { stroke: " + on_dark(colour) + " }\n";
+        const std::string dark = on_dark(colour);
+        out.append("      [fill=\"").append(colour).append("\"] { fill: ").append(dark);
+        out.append(" }\n      [stroke=\"").append(colour).append("\"] { stroke: ").append(dark);
+        out.append(" }\n");
     }
     return out + "    }\n  </style>\n";
 }
