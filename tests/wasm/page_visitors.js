@@ -9,6 +9,7 @@
 //   EXPECTED, nothing wider than the window, axe-core finding no violation,
 //   no request the server cannot answer (a favicon) and no uncaught error;
 //   each screenshot kept in SCRATCH;
+// - the picture's text at least 4.5:1 against its ground, light and dark;
 // - without JavaScript: the report there all the same, marked as not run;
 // - the program missing, or its module damaged: the report the page came
 //   with and one line that says why in words, within 320 px, and no
@@ -128,6 +129,32 @@ const shown = (tab) => tab.evaluate(() => {
         }
         const asked = unanswered.filter((url) => !url.startsWith("/missing/complex-demo.js"));
         check("every request answered (no favicon asked for)", asked.length === 0, asked.join(", "));
+        // The picture's text against its ground, as the browser paints them
+        // (opened as a document of its own, which asks for a favicon):
+        // WCAG's contrast of relative luminances, at least 4.5:1.
+        for (const scheme of ["light", "dark"]) {
+            const tab = await browser.newPage();
+            await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+            await tab.goto(`${base}/page/complex-plane.svg`);
+            const low = await tab.evaluate(() => {
+                const luminance = (colour) => {
+                    const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((c) => {
+                        const v = c / 255;
+                        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+                    });
+                    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                };
+                const ground = luminance(getComputedStyle(document.querySelector("rect")).fill);
+                return [...document.querySelectorAll("text, tspan")].map((e) => {
+                    const text = luminance(getComputedStyle(e).fill);
+                    const ratio = (Math.max(text, ground) + 0.05) / (Math.min(text, ground) + 0.05);
+                    return { text: e.textContent, ratio };
+                }).filter((t) => t.ratio < 4.5).map((t) => `${t.text}: ${t.ratio.toFixed(2)}:1`);
+            });
+            check(`the picture, ${scheme}: every text at least 4.5:1 against its ground`, low.length === 0,
+                low.join(", "));
+            await tab.close();
+        }
     } finally {
         await browser.close();
         server.close();
