@@ -16,6 +16,11 @@
 #   found (SOURCE.glibc).
 #   The C++ runtime, linked in by default: GCC's runtime library exception
 #   asks for no notice.
+#   WebAssembly (Emscripten): its JavaScript runtime (MIT or NCSA), its C
+#   library, derived from musl (MIT), and LLVM's libc++, libc++abi and
+#   compiler-rt (Apache-2.0 with the LLVM exception): Debian's copyright
+#   file of emscripten, which holds them all (LICENSE.emscripten), and the
+#   text of the Apache licence (Apache-2.0).
 #
 # Sets, for the packaging and the tests:
 #   COMPLEX_DEMO_LICENCE  the licence of the program as built, in SPDX's
@@ -61,13 +66,39 @@ function(complex_demo_copyright_of library out package_out version_out)
     set(${version_out} "${version}" PARENT_SCOPE)
 endfunction()
 
+# What Emscripten links into the WebAssembly program: the licence of it
+# all in LICENCE (the project's MIT first), and in NOTICES their notices,
+# copied into notices/ of the build tree for web/ to pack. Called by web/,
+# which packs before the install rules are written.
+function(complex_demo_emscripten_notices licence_out notices_out)
+    set(${licence_out} "MIT AND (MIT OR NCSA) AND Apache-2.0 WITH LLVM-exception" PARENT_SCOPE)
+    complex_demo_owner_of(${EMSCRIPTEN_ROOT_PATH}/emcc.py package version)
+    set(copyright /usr/share/doc/${package}/copyright)
+    set(apache /usr/share/common-licenses/Apache-2.0)
+    set(${notices_out} "" PARENT_SCOPE)
+    if(NOT package OR NOT EXISTS ${copyright} OR NOT EXISTS ${apache})
+        message(WARNING "No copyright file of emscripten, or no ${apache}, found: "
+            "the WebAssembly packages carry no notice of what it links in, and are not for distribution")
+        return()
+    endif()
+    configure_file(${copyright} ${PROJECT_BINARY_DIR}/notices/LICENSE.emscripten COPYONLY)
+    configure_file(${apache} ${PROJECT_BINARY_DIR}/notices/Apache-2.0 COPYONLY)
+    set(${notices_out} ${PROJECT_BINARY_DIR}/notices/LICENSE.emscripten
+        ${PROJECT_BINARY_DIR}/notices/Apache-2.0 PARENT_SCOPE)
+endfunction()
+
 function(complex_demo_linked_licences)
     set(licence MIT)
     set(notices "")
     # The C++ runtime is in the program wherever it is linked statically:
-    # GCC's, or under Emscripten LLVM's libc++ with musl (MIT) for C library.
+    # GCC's, or under Emscripten LLVM's, with its C library and runtime.
     if(EMSCRIPTEN)
-        string(APPEND licence " AND Apache-2.0 WITH LLVM-exception")
+        complex_demo_emscripten_notices(licence files)
+        install(FILES ${files} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        foreach(file IN LISTS files)
+            cmake_path(GET file FILENAME name)
+            list(APPEND notices ${CMAKE_INSTALL_DOCDIR}/${name})
+        endforeach()
     elseif(COMPLEX_DEMO_STATIC OR MINGW OR
             (COMPLEX_DEMO_STATIC_RUNTIME AND NOT COMPLEX_DEMO_SANITIZE AND NOT MSVC))
         string(APPEND licence " AND GPL-3.0-or-later WITH GCC-exception-3.1")

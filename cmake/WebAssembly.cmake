@@ -13,19 +13,37 @@ function(complex_demo_webassembly target)
     target_link_options(${target} INTERFACE -fexceptions "SHELL:-s ABORTING_MALLOC=0")
 endfunction()
 
+# Both programs are linked with a map of their functions' names beside them
+# (PROGRAM.js.symbols), which tests/linked_licences_check.cmake reads: the
+# module itself keeps none.
+#
+# The memory the program is given, fixed: one 64 KiB page, the least
+# WebAssembly has, and 16 KiB of it for the stack, where a run takes 3.5 KiB
+# (measured with -s STACK_OVERFLOW_CHECK=2: 3456 bytes overflow, 3584 do
+# not). What V8 must reserve is then small enough for a process whose
+# address space or data is limited, which 16 MiB was not.
+set(complex_demo_program_memory
+    "SHELL:-s INITIAL_MEMORY=65536" "SHELL:-s TOTAL_STACK=16384" --emit-symbol-map)
+
 # The program as Node.js runs it: its own file system calls reach the
 # host's descriptors (NODERAWFS), the status main returns is the process's
 # (EXIT_RUNTIME), and the module is embedded in the one .js file
 # (SINGLE_FILE), which Debian's Node.js can load from any path. Its memory
-# is fixed, as the program needs little; a test given GROWING_MEMORY may
-# take more as it goes.
+# is fixed, the program's own (above); web/node_pre.js says what cannot be
+# done as "Error: ..." and exit status 1. A test given GROWING_MEMORY
+# starts with Emscripten's 16 MiB and may take more as it goes, one given
+# TEST_MEMORY has those 16 MiB alone.
 function(complex_demo_node_program target)
-    cmake_parse_arguments(PARSE_ARGV 1 node "GROWING_MEMORY" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 node "GROWING_MEMORY;TEST_MEMORY" "" "")
+    set(pre_js ${PROJECT_SOURCE_DIR}/web/node_pre.js)
     target_link_options(${target} PRIVATE
         "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s FORCE_FILESYSTEM=1"
-        "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s SINGLE_FILE=1")
+        "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s SINGLE_FILE=1" "SHELL:--pre-js \"${pre_js}\"")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${pre_js})
     if(node_GROWING_MEMORY)
         target_link_options(${target} PRIVATE "SHELL:-s ALLOW_MEMORY_GROWTH=1")
+    elseif(NOT node_TEST_MEMORY)
+        target_link_options(${target} PRIVATE ${complex_demo_program_memory})
     endif()
 endfunction()
 
@@ -35,6 +53,6 @@ endfunction()
 function(complex_demo_web_program target)
     target_link_options(${target} PRIVATE
         "SHELL:-s ENVIRONMENT=web" "SHELL:-s FORCE_FILESYSTEM=1" "SHELL:-s SINGLE_FILE=1"
-        "SHELL:-s INVOKE_RUN=0"
+        "SHELL:-s INVOKE_RUN=0" ${complex_demo_program_memory}
         "SHELL:-s EXPORTED_RUNTIME_METHODS=callMain,FS")
 endfunction()

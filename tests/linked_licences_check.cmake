@@ -8,6 +8,12 @@
 #
 #   cmake -D PROGRAM=... -D NM=... -D DOC=... [-D BOM=... -D FILE_NAME=...]
 #         [-D LICENCE=...] -P tests/linked_licences_check.cmake
+#   cmake -D PROGRAM=....js -D SYMBOLS=....js.symbols -D DOC=... ...
+#
+# A WebAssembly program keeps no names in its module: SYMBOLS, the map of
+# its functions' names that Emscripten writes beside it, stands for nm's.
+# ARCHIVE, when given, is unpacked into SCRATCH first, and DOC and PACKAGED
+# name files inside it.
 #
 # PROGRAM is the program as linked, with its symbols (the build tree's: the
 # packages hold it stripped), NM the nm that reads it, DOC the package's
@@ -18,8 +24,8 @@
 # program as the package holds it, which must have PROGRAM's GNU build ID.
 cmake_policy(VERSION 3.25)
 
-foreach(variable IN ITEMS PROGRAM NM)
-    if(NOT ${variable})
+foreach(variable IN ITEMS PROGRAM)
+    if(NOT ${variable} OR NOT (NM OR SYMBOLS))
         message(FATAL_ERROR "give -D ${variable}=...")
     endif()
 endforeach()
@@ -43,15 +49,57 @@ set(libraries
     "ZPL-2.1"
     "the GNU C Library" __libc_start_main
     "LGPL-2.1|GNU LESSER GENERAL PUBLIC LICENSE|LGPL-2.1|Version 2.1, February 1999|LICENSE.glibc|GNU C Library|SOURCE.glibc|from Debian's source package"
-    "LGPL-2.1-or-later")
+    "LGPL-2.1-or-later"
+    "Emscripten's JavaScript runtime" emscripten_memcpy_big
+    "LICENSE.emscripten|Files:\n *\nCopyright:\n  2010-2022  The Emscripten Authors"
+    "MIT|NCSA"
+    "Emscripten's C library, from musl" printf_core
+    "LICENSE.emscripten|Files:\n system/lib/libc/musl/*"
+    "MIT"
+    "LLVM's libc++" "[^\n]*std::__2::[^\n]*"
+    "LICENSE.emscripten|Files:\n system/lib/libcxx/*|Apache-2.0|Apache License"
+    "Apache-2.0 WITH LLVM-exception"
+    "LLVM's libc++abi" abort_message
+    "LICENSE.emscripten|Files:\n system/lib/libcxxabi/*|Apache-2.0|Apache License"
+    "Apache-2.0 WITH LLVM-exception"
+    "LLVM's compiler-rt" stackSave
+    "LICENSE.emscripten|Files:\n system/lib/compiler-rt/*|Apache-2.0|Apache License"
+    "Apache-2.0 WITH LLVM-exception")
 
-execute_process(COMMAND "${NM}" --defined-only "${PROGRAM}" OUTPUT_VARIABLE symbols
-    RESULT_VARIABLE status ERROR_VARIABLE error)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${NM} --defined-only ${PROGRAM} failed (${status}): ${error}")
+if(ARCHIVE)
+    file(REMOVE_RECURSE "${SCRATCH}")
+    file(MAKE_DIRECTORY "${SCRATCH}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${ARCHIVE}" WORKING_DIRECTORY "${SCRATCH}"
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "unpacking ${ARCHIVE} failed: ${status}")
+    endif()
+    set(DOC "${SCRATCH}/${DOC}")
+    if(PACKAGED)
+        set(PACKAGED "${SCRATCH}/${PACKAGED}")
+    endif()
 endif()
 
-if(PACKAGED)
+if(SYMBOLS)
+    # "INDEX:NAME" lines, made to read as nm's "VALUE TYPE NAME".
+    file(READ "${SYMBOLS}" symbols)
+    string(REGEX REPLACE "(^|\n)([0-9]+):" "\\1\\2 T " symbols "${symbols}")
+else()
+    execute_process(COMMAND "${NM}" --defined-only "${PROGRAM}" OUTPUT_VARIABLE symbols
+        RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${NM} --defined-only ${PROGRAM} failed (${status}): ${error}")
+    endif()
+endif()
+
+if(PACKAGED AND SYMBOLS)
+    # The same program: the same bytes.
+    file(SHA256 "${PROGRAM}" linked)
+    file(SHA256 "${PACKAGED}" packaged)
+    if(NOT linked STREQUAL packaged)
+        message(FATAL_ERROR "${PACKAGED} is not the program ${PROGRAM}: the tree was built again after the package was made")
+    endif()
+elseif(PACKAGED)
     foreach(file IN ITEMS "${PROGRAM}" "${PACKAGED}")
         execute_process(COMMAND readelf -n "${file}" OUTPUT_VARIABLE notes)
         string(REGEX MATCH "Build ID: [0-9a-f]+" id "${notes}")

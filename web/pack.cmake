@@ -3,14 +3,14 @@
 
 # Makes one of the WebAssembly platform's packages, run by the build:
 #   -D KIND=zip -D OUTPUT=<.zip> -D DIR=<folder to hold> -D FILES=<a,b,...>
-#       -D ZIP_PROGRAM=<zip>
+#       -D ZIP_PROGRAM=<zip> -D EPOCH=<time>
 #   -D KIND=npm -D OUTPUT=<.tgz> -D DIR=<staged package> -D NPM=<npm>
 # The .zip holds the folder DIR with FILES in it, each dated from
-# SOURCE_DATE_EPOCH (or 1980, the earliest a .zip can say) in that order;
+# SOURCE_DATE_EPOCH (or EPOCH, the build's) in that order;
 # npm pack dates and orders its members itself. Either way the same files
 # give the same bytes.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(ENV{SOURCE_DATE_EPOCH} 315532800)
+    set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
 endif()
 string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)
 cmake_path(GET OUTPUT PARENT_PATH out_dir)

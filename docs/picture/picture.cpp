@@ -57,11 +57,12 @@ constexpr double clearance = 3;
 // How far from its element a label may be moved to find a clear place.
 constexpr std::array gaps{3.0, 6.0, 10.0, 14.0, 19.0};
 
+// Each colour, as text on white, has at least WCAG AA's 4.5:1.
 constexpr std::string_view x_colour = "#1f77b4";
-constexpr std::string_view y_colour = "#2ca02c";
-constexpr std::string_view sum_colour = "#9467bd";
+constexpr std::string_view y_colour = "#1a7f1a";
+constexpr std::string_view sum_colour = "#7b4fa8";
 constexpr std::string_view difference_colour = "#d62728";
-constexpr std::string_view product_colour = "#c85200";
+constexpr std::string_view product_colour = "#b34a00";
 
 constexpr std::string_view minus = "\u2212";
 // Joins the words of one value, so that the README never breaks it; a plain

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -23,6 +24,41 @@ constexpr double axis_width = 1.6;
 // A subtracted operand's dashes and gaps, in pixels.
 constexpr double dash = 6;
 constexpr double dash_gap = 4;
+
+// On a dark page (the reader's prefers-color-scheme): the ground, the grid
+// and the axes, and each colour of the picture mixed halfway with white,
+// which keeps its hue and gives more than 4.5:1 on that ground.
+constexpr std::string_view dark_ground = "#121212";
+constexpr std::string_view dark_grid = "#3a3a3a";
+constexpr std::string_view dark_axis = "#9a9a9a";
+
+std::string on_dark(std::string_view colour)
+{
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string out = "#";
+    for (std::size_t at = 1; at + 2 <= colour.size(); at += 2) {
+        const int mixed = (std::stoi(std::string(colour.substr(at, 2)), nullptr, 16) + 255) / 2;
+        out += digits[static_cast<std::size_t>(mixed / 16)];
+        out += digits[static_cast<std::size_t>(mixed % 16)];
+    }
+    return out;
+}
+
+std::string dark_style(const std::vector<std::string_view>& colours)
+{
+    std::string out = "  <style>\n    @media (prefers-color-scheme: dark) {\n"
+                      "      [fill=\"white\"] { fill: " +
+                      std::string(dark_ground) + " }\n      [stroke=\"" + std::string(grid_colour) +
+                      "\"] { stroke: " + std::string(dark_grid) + " }\n      [stroke=\"" +
+                      std::string(axis_colour) + "\"] { stroke: " + std::string(dark_axis) + " }\n";
+    for (const std::string_view colour : colours) {
+        const std::string dark = on_dark(colour);
+        out.append("      [fill=\"").append(colour).append("\"] { fill: ").append(dark);
+        out.append(" }\n      [stroke=\"").append(colour).append("\"] { stroke: ").append(dark);
+        out.append(" }\n");
+    }
+    return out + "    }\n  </style>\n";
+}
 
 std::string escaped(std::string_view text)
 {
@@ -179,8 +215,8 @@ std::string svg(const Picture& picture)
                "markerHeight=\"5\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"" +
                std::string(colour) + "\"/></marker>\n";
     }
-    out +=
-        "  </defs>\n  <rect width=\"" + width + "\" height=\"" + height + "\" fill=\"white\"/>\n";
+    out += "  </defs>\n" + dark_style(heads) + "  <rect width=\"" + width + "\" height=\"" +
+           height + "\" fill=\"white\"/>\n";
     out += "  <!-- Each panel is a piece of the plane, each point in it at its value, (re, im);\n"
            "       the text is in pixels, outside the plane. -->\n";
     for (const Panel& panel : picture.panels) {

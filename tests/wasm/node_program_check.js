@@ -16,6 +16,8 @@ fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 
 const writeError = (cause) => Buffer.from(`Error: write error: ${cause}\n`);
+// A stream as a message shows it: its first 500 bytes, as a JSON string.
+const shown = (bytes) => JSON.stringify(bytes.subarray(0, 500).toString());
 
 // Runs `node args...` (or `command args...`) with standard output `stdout` (a descriptor, or "pipe"
 // to collect it), standard error collected; `gone` closes the pipe's reading
@@ -40,17 +42,33 @@ function run(args, stdout, { gone = false, command = process.execPath } = {}) {
 const damaged = path.join(scratch, "damaged.js");
 fs.writeFileSync(damaged, fs.readFileSync(program, "latin1")
     .replace("base64,AGFzbQ", "base64,AGFzbR"), "latin1");
-// The program started from a script that first takes all of its memory,
-// which cannot grow, and says so on standard error if it could not.
+// The program's own source run with a Module of the caller's in scope, as a
+// --pre-js sees it: a globalThis.Module would be hidden by the glue's own
+// `var Module`. Its preRun takes all of the memory, which cannot grow, and
+// says so on standard error if it could not.
 const starved = [
     "-e",
-    `globalThis.Module = { preRun: [() => {
+    `const program = ${JSON.stringify(path.resolve(program))};
+    const Module = { preRun: [() => {
         for (let size = 1 << 20; size >= 1; size >>= 1) {
             while (Module._malloc(size) !== 0) {}
         }
         if (Module._malloc(1) !== 0) process.stderr.write("memory is not all taken\\n");
     }] };
-    require(${JSON.stringify(path.resolve(program))});`];
+    new Function("Module", "require", "__filename", "__dirname",
+        require("fs").readFileSync(program, "utf8"))(Module, require, program, require("path").dirname(program));`];
+// A close of standard output that fails, as on a file system that reports
+// a write error only then: Node.js's close gives EIO after closing.
+const failingClose = path.join(scratch, "failing_close.js");
+fs.writeFileSync(failingClose, `const fs = require("fs");
+const close = fs.closeSync;
+fs.closeSync = (fd) => {
+    close(fd);
+    if (fd === 1) throw Object.assign(new Error("EIO: i/o error, close"), { code: "EIO" });
+};`);
+// The program under a limit of its process, set by the shell before Node.js starts.
+const limited = (limit) => run(["-c", `ulimit ${limit} && exec "$0" "$1"`, process.execPath, program],
+    "pipe", { command: "/bin/sh" });
 
 // Each case: its name, the run, and what it must give. `stdout` is the
 // bytes expected on a collected standard output, or undefined where it
@@ -93,6 +111,15 @@ const cases = [
     // A run allocates nothing: with all memory taken it still reports whole.
     { name: "all memory taken before main", run: () => run(starved, "pipe"),
       status: 0, stdout: expected, stderr: Buffer.alloc(0) },
+    { name: "a close of standard output that fails",
+      run: () => run(["-r", failingClose, program], "pipe"),
+      status: 1, stdout: expected, stderr: writeError("I/O error") },
+    // V8 reserves more address space for a WebAssembly memory than 4 GiB.
+    { name: "an address space too small for the module's memory", run: () => limited("-v 4194304"),
+      status: 1, stdout: Buffer.from("Error: Out of memory\n"), stderr: Buffer.alloc(0) },
+    // A plain script runs with 50 MiB of data, and so must the program, whose memory is small.
+    { name: "data limited to 50 MiB", run: () => limited("-d 51200"),
+      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
     { name: "a damaged module", run: () => run([damaged], "pipe"), status: "failure" },
 ];
 
@@ -102,24 +129,22 @@ const cases = [
         const r = await c.run();
         const problems = [];
         if (c.status === "failure") {
-            if (r.status === 0 || r.stdout.length !== 0 || r.stderr.length === 0) {
-                problems.push("must fail with a message and no report");
+            if (r.status !== 1 || r.stdout.length !== 0 || !/^Error: [^\n]+\n$/.test(r.stderr)) {
+                problems.push("must fail with exit status 1, one line on standard error and no report");
             }
         } else if (r.status !== c.status) {
             problems.push(`exit status ${r.status} (signal ${r.signal}), expected ${c.status}`);
         }
         if (c.stdout !== undefined && !r.stdout.equals(c.stdout)) {
-            problems.push(`standard output ${JSON.stringify(r.stdout.toString())}, `
-                + `expected ${JSON.stringify(c.stdout.toString())}`);
+            problems.push(`standard output ${shown(r.stdout)}, expected ${shown(c.stdout)}`);
         }
         if (c.stderr !== undefined && !r.stderr.equals(c.stderr)) {
-            problems.push(`standard error ${JSON.stringify(r.stderr.toString())}, `
-                + `expected ${JSON.stringify(c.stderr.toString())}`);
+            problems.push(`standard error ${shown(r.stderr)}, expected ${shown(c.stderr)}`);
         }
         console.log(`${problems.length ? "FAILED" : "ok"}: ${c.name}`);
         for (const p of problems) console.log(`  ${p}`);
         if (c.status === "failure" && problems.length) {
-            console.log(`  exit status ${r.status}, standard error: ${r.stderr}`);
+            console.log(`  exit status ${r.status}, standard error: ${shown(r.stderr)}`);
         }
         failures += problems.length ? 1 : 0;
     }

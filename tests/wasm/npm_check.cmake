@@ -1,38 +1,98 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The npm package PACKAGE installed as its user would, offline, into a
-# fresh prefix in SCRATCH (npm install --global --prefix), and the
-# complex-demo command it puts on that prefix's PATH run from there: the
-# report exactly as EXPECTED, exit status 0. The package holds the licence
-# and the README beside the program.
+# The npm package PACKAGE as its user meets it, offline, with npm (NPM) and
+# Node.js (NODE), or with PUBLINT given, publint's lint of it alone:
+# - publint finds nothing to say of it (--strict: not even a suggestion);
+# - installed with npm install --global into a fresh prefix in SCRATCH, it
+#   holds its own README, the licence, the notices of what is linked in
+#   and the man page, linked into the prefix's share/man; the complex-demo
+#   command it puts on that prefix's PATH prints exactly EXPECTED and exits
+#   0, and with an address space too small for its memory says
+#   "Error: Out of memory" and exits 1; require("complex-demo") fails with
+#   a message that it is a command, and the program inside is not offered;
+# - npx runs it from the package file as well;
+# - npm uninstall --global leaves nothing of it in the prefix.
 include(${CMAKE_CURRENT_LIST_DIR}/../check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 set(ENV{npm_config_cache} "${SCRATCH}/cache")
-execute_process(COMMAND ${NPM} install --global --prefix "${SCRATCH}/prefix" --offline
-        --ignore-scripts --no-audit --no-fund "${PACKAGE}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "npm install of ${PACKAGE} failed (${status}):\n${out}")
+set(ENV{npm_config_update_notifier} false)
+function(npm what)
+    execute_process(COMMAND ${NPM} ${ARGN} --offline --no-audit --no-fund
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${what} failed (${status}):\n${out}")
+    endif()
+endfunction()
+
+# With PUBLINT, only publint's verdict on the package as packed.
+if(PUBLINT)
+    file(MAKE_DIRECTORY "${SCRATCH}/unpacked")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${PACKAGE}" WORKING_DIRECTORY "${SCRATCH}/unpacked")
+    execute_process(COMMAND ${PUBLINT} --strict "${SCRATCH}/unpacked/package"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0 OR NOT out MATCHES "All good!")
+        message(FATAL_ERROR "publint finds something in ${PACKAGE} (${status}):\n${out}")
+    endif()
+    message(STATUS "publint: ${out}")
+    file(REMOVE_RECURSE "${SCRATCH}")
+    return()
 endif()
-set(installed "${SCRATCH}/prefix/lib/node_modules/complex-demo")
-foreach(file IN ITEMS LICENSE README.md package.json)
+
+set(prefix "${SCRATCH}/prefix")
+npm("npm install of ${PACKAGE}" install --global --prefix "${prefix}" --ignore-scripts "${PACKAGE}")
+set(installed "${prefix}/lib/node_modules/complex-demo")
+foreach(file IN ITEMS LICENSE LICENSE.emscripten Apache-2.0 README.md package.json man/complex-demo.1)
     if(NOT EXISTS "${installed}/${file}")
         message(FATAL_ERROR "the package has no ${file}")
     endif()
 endforeach()
-set(command "${SCRATCH}/prefix/bin/complex-demo")
-if(NOT EXISTS "${command}")
+file(READ "${installed}/README.md" readme)
+if(readme MATCHES "cmake|apt-get|\\.deb|\\]\\(")
+    message(FATAL_ERROR "the package's README is not its own (it speaks of building, or links elsewhere)")
+endif()
+if(NOT EXISTS "${prefix}/share/man/man1/complex-demo.1")
+    message(FATAL_ERROR "npm linked no man page into ${prefix}/share/man/man1: the package has no man entry")
+endif()
+if(NOT EXISTS "${prefix}/bin/complex-demo")
     message(FATAL_ERROR "npm installed no complex-demo command: the package has no bin entry")
 endif()
+
 # As a user's shell finds it, with node found on PATH by the command's #! line.
 cmake_path(GET NODE PARENT_PATH node_dir)
-set(ENV{PATH} "${SCRATCH}/prefix/bin:${node_dir}:$ENV{PATH}")
+set(ENV{PATH} "${prefix}/bin:${node_dir}:$ENV{PATH}")
 foreach(arguments IN ITEMS "" "--help|-v")
     string(REPLACE "|" ";" arguments "${arguments}")
-    check_run(COMMAND complex-demo ${arguments}
-        EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
+    check_run(COMMAND complex-demo ${arguments} EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
 endforeach()
+# V8 reserves more address space for a WebAssembly memory than 4 GiB.
+execute_process(COMMAND sh -c "ulimit -v 4194304 && exec complex-demo"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT out STREQUAL "Error: Out of memory\n" OR NOT err STREQUAL "")
+    message(FATAL_ERROR "complex-demo in 4 GiB of address space: exit status ${status}, "
+        "standard output [${out}], standard error [${err}]; expected 1, [Error: Out of memory], []")
+endif()
+# The package offers nothing to require, not even the program inside it,
+# which would end the process that loads it.
+foreach(module IN ITEMS "complex-demo|complex-demo is a command, not a library"
+        "complex-demo/lib/complex-demo.js|ERR_PACKAGE_PATH_NOT_EXPORTED")
+    string(REPLACE "|" ";" module "${module}")
+    list(POP_FRONT module name said)
+    execute_process(COMMAND ${NODE} -e "require('${name}')" WORKING_DIRECTORY "${prefix}/lib"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(status EQUAL 0 OR NOT out STREQUAL "" OR NOT err MATCHES "${said}")
+        message(FATAL_ERROR "require('${name}') does not fail with ${said} (${status}):\n${out}${err}")
+    endif()
+endforeach()
+
+check_run(COMMAND ${NPM} exec --offline --yes --package "${PACKAGE}" -- complex-demo
+    EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
+
+npm("npm uninstall" uninstall --global --prefix "${prefix}" complex-demo)
+file(GLOB_RECURSE left RELATIVE "${prefix}" "${prefix}/*complex-demo*")
+if(left)
+    message(FATAL_ERROR "npm uninstall left in ${prefix}: ${left}")
+endif()
 file(REMOVE_RECURSE "${SCRATCH}")
