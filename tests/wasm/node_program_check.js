@@ -79,7 +79,7 @@ const cases = [
     { name: "arguments are ignored", run: () => run([program, "--help", "-v", "3"], "pipe"),
       status: 0, stdout: expected, stderr: Buffer.alloc(0) },
     { name: "printf's conversions as arguments",
-      run: () => run([program, "%s%s%n", "%f %f", "Add: C: %f %f"], "pipe"),
+      run: () => run([program, "%s%s%n", "%f %f", "%s: C: %f"], "pipe"),
       status: 0, stdout: expected, stderr: Buffer.alloc(0) },
     { name: "the report in a file", run: async () => {
           const file = path.join(scratch, "report.txt");
