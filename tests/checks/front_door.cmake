@@ -60,7 +60,9 @@ foreach(flags IN ITEMS CXXFLAGS CPPFLAGS LDFLAGS)
     list(APPEND environment "${flags}=${value}")
 endforeach()
 set(tree obj-${triplet})
-step(${CMAKE_COMMAND} -S . -B ${tree} "-GUnix Makefiles" -DCMAKE_INSTALL_PREFIX=/usr
+# dh names some variables the project has no use for, and the configure
+# says so, with no harm: that is left out.
+step(${CMAKE_COMMAND} -S . -B ${tree} --no-warn-unused-cli "-GUnix Makefiles" -DCMAKE_INSTALL_PREFIX=/usr
     -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_SYSCONFDIR=/etc -DCMAKE_INSTALL_LOCALSTATEDIR=/var
     -DCMAKE_EXPORT_NO_PACKAGE_REGISTRY=ON -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
     -DFETCHCONTENT_FULLY_DISCONNECTED=ON -DCMAKE_INSTALL_RUNSTATEDIR=/run
