@@ -3,8 +3,8 @@
 
 # CI's driver (.ci/run) over a small project of its own in SCRATCH, whose
 # workflows pass, fail, or pass with a compiler's warning in their output:
-# its list holds the table's cross architectures; a name that is not on it
-# fails; a failing workflow, or a warning,
+# its list holds the table's cross architectures, and a workflow starts
+# after those it names; a name that is not on it fails; a failing workflow, or a warning,
 # fails the run and is named in its summary; a run of passing workflows
 # passes; and the exit status reaches the caller each time.
 #
@@ -16,7 +16,7 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${project}/.ci")
 file(COPY_FILE "${DRIVER}" "${project}/.ci/run")
 file(WRITE "${project}/.ci/packages" "# none\n")
-file(WRITE "${project}/.ci/workflows" "# each with a core\npass 1\nwarn 1\ncross 1\nafter\nfail 1\n")
+file(WRITE "${project}/.ci/workflows" "# each with a core\npass 1\nwarn 1\ncross 1\nfail 1 pass cross\n")
 file(WRITE "${project}/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(driver-check LANGUAGES NONE)
@@ -54,7 +54,7 @@ endfunction()
 # The line "cross" stands for each cross architecture of the table.
 file(WRITE "${project}/cmake/Architectures.cmake"
     "execute_process(COMMAND \${CMAKE_COMMAND} -E echo \"alpha alpha-linux-gnu\")\n")
-expect_run(ON "^pass 1\nwarn 1\nalpha 1\nafter\nfail 1\n$" --list)
+expect_run(ON "^pass 1\nwarn 1\nalpha 1\nfail 1 pass alpha\n$" --list)
 file(WRITE "${project}/cmake/Architectures.cmake" "# none\n")
 expect_run(OFF "no workflow nosuch" nosuch)
 expect_run(OFF "no workflow fai" pass fai)
@@ -63,6 +63,11 @@ expect_run(ON "^Internal ctest changing.*100% tests passed, 0 tests failed out o
 expect_run(OFF "tests failed out of 1.*- fail \\(Failed\\)" fail)
 expect_run(OFF "tests failed out of 1.*- warn \\(Failed\\)" warn)
 expect_run(OFF "2 tests failed out of 3.*- warn \\(Failed\\).*- fail \\(Failed\\)")
+# A workflow starts after those it names.
+file(READ "${project}/build/ci/CTestTestfile.cmake" tests)
+if(NOT tests MATCHES "set_tests_properties\\(fail [^)]* DEPENDS \"pass\"")
+    string(APPEND failures "fail does not start after pass:\n${tests}\n")
+endif()
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
