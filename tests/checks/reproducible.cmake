@@ -4,15 +4,18 @@
 # The same bytes from two builds of the committed tree in different places,
 # at different file times and in different time zones, with the same
 # SOURCE_DATE_EPOCH (the last commit's): each is a copy of the files git
-# tracks in SOURCE, configured with the preset PRESET and OPTIONS, built,
-# and packed by cpack with CPACK_OPTIONS (each a list separated by "|"); each
+# tracks in SOURCE (the second in PLACE, by default two/deeper, under
+# SCRATCH), configured with the preset PRESET and OPTIONS, built, and packed
+# by cpack with CPACK_OPTIONS unless PACK is OFF (each a list separated by
+# "|"); each
 # file that FILES names (globs, from the build tree) must be byte for byte
 # the other's. The build itself is not given SOURCE_DATE_EPOCH, as its bytes
 # must not depend on the time at all (GNU ld would take it for the time in a
 # PE header). No compiler cache: it would hide a build that differs.
 #
 #   cmake -D SOURCE=... -D PRESET=... [-D OPTIONS=...] [-D CPACK_OPTIONS=...]
-#         -D FILES=... -D SCRATCH=... -P tests/checks/reproducible.cmake
+#         [-D PACK=OFF] [-D PLACE=...] -D FILES=... -D SCRATCH=...
+#         -P tests/checks/reproducible.cmake
 cmake_policy(VERSION 3.25)
 foreach(list IN ITEMS OPTIONS CPACK_OPTIONS FILES)
     string(REPLACE "|" ";" ${list} "${${list}}")
@@ -24,9 +27,12 @@ execute_process(COMMAND git -C "${SOURCE}" -c core.quotePath=false ls-files
     OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" tracked "${tracked}")
 math(EXPR day_before "${epoch} - 86400")
+if(NOT PLACE)
+    set(PLACE two/deeper)
+endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
-foreach(copy IN ITEMS one two/deeper)
+foreach(copy IN ITEMS one "${PLACE}")
     set(src "${SCRATCH}/${copy}/src")
     set(build "${src}/build")
     foreach(file IN LISTS tracked)
@@ -38,7 +44,7 @@ foreach(copy IN ITEMS one two/deeper)
     # The second copy's files dated a day before the commit, as in a tree
     # checked out earlier, and built in another time zone.
     set(environment CCACHE_DISABLE=1)
-    if(copy MATCHES "^two")
+    if(NOT copy STREQUAL "one")
         execute_process(COMMAND find "${src}" -exec touch -d @${day_before} {} +
             COMMAND_ERROR_IS_FATAL ANY)
         list(APPEND environment TZ=EST5)
@@ -48,9 +54,11 @@ foreach(copy IN ITEMS one two/deeper)
         WORKING_DIRECTORY "${src}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${CMAKE_COMMAND}
         --build "${build}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${dated} ${CMAKE_CPACK_COMMAND}
-            --config "${build}/CPackConfig.cmake" -B "${build}/packages" ${CPACK_OPTIONS}
-        WORKING_DIRECTORY "${build}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT PACK STREQUAL "OFF")
+        execute_process(COMMAND ${dated} ${CMAKE_CPACK_COMMAND}
+                --config "${build}/CPackConfig.cmake" -B "${build}/packages" ${CPACK_OPTIONS}
+            WORKING_DIRECTORY "${build}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    endif()
 endforeach()
 
 set(failures "")
@@ -62,8 +70,8 @@ foreach(pattern IN LISTS FILES)
     foreach(file IN LISTS made)
         file(SHA256 "${SCRATCH}/one/src/build/${file}" one)
         set(two "")
-        if(EXISTS "${SCRATCH}/two/deeper/src/build/${file}")
-            file(SHA256 "${SCRATCH}/two/deeper/src/build/${file}" two)
+        if(EXISTS "${SCRATCH}/${PLACE}/src/build/${file}")
+            file(SHA256 "${SCRATCH}/${PLACE}/src/build/${file}" two)
         endif()
         if(one STREQUAL two)
             message(STATUS "ok: ${file}: the same bytes from both trees (${one})")
