@@ -287,7 +287,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("rows", nargs="*", metavar="ROW")
     parser.add_argument("--jobs", type=int, default=0,
-                        help="worker copies side by side (default: a core in two, two at least)")
+                        help="worker copies side by side (default: one a core, two at least)")
     parser.add_argument("--keep", type=pathlib.Path, help="keep the copies here, for reuse")
     parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).parent.parent)
     parser.add_argument("--table", type=pathlib.Path, help="default: ROOT/tests/faults.toml")
@@ -323,7 +323,7 @@ def main():
     results, pending = {}, list(picked)
     # The cores given (CMAKE_BUILD_PARALLEL_LEVEL, else all), shared out.
     cores = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or len(os.sched_getaffinity(0)))
-    jobs = max(1, min(len(pending), args.jobs or max(2, len(os.sched_getaffinity(0)) // 2)))
+    jobs = max(1, min(len(pending), args.jobs or max(2, len(os.sched_getaffinity(0)))))
     work = (args.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))).resolve()
     lock, workers = threading.Lock(), []
 
