@@ -47,6 +47,23 @@ function(in_wine)
     endif()
 endfunction()
 
+# Runs the installed PROGRAM and checks its report. Wine on a loaded
+# machine now and then fails to start a program, saying nothing (status 1,
+# no output): such a start is tried again, twice at most, before the run
+# that is checked.
+function(check_installed_run program)
+    foreach(try RANGE 2)
+        execute_process(COMMAND ${wine_env} "${WINE}" "${program}" RESULT_VARIABLE status
+            OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        if(NOT status EQUAL 1 OR NOT "${out}${err}" STREQUAL "")
+            break()
+        endif()
+        message(STATUS "Wine started nothing (try ${try}): again")
+    endforeach()
+    check_run(COMMAND ${wine_env} "${WINE}" "${program}"
+        EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+endfunction()
+
 if(CHECK STREQUAL "template")
     file(REMOVE_RECURSE "${TEMPLATE}")
     in_wine("${WINEBOOT}" --init)
@@ -217,8 +234,7 @@ check_html_page("${installed}/${DOC_DIR}/complex-demo.1.html")
 check_notices("${installed}/${DOC_DIR}")
 registry_lines(named)
 wine_up()
-check_run(COMMAND ${wine_env} "${WINE}" "C:\\Program Files\\complex-demo\\bin\\complex-demo.exe"
-    EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+check_installed_run("C:\\Program Files\\complex-demo\\bin\\complex-demo.exe")
 registry_has("${uninstall_key}" listed)
 registry_has("${install_key}" keyed)
 wine_down()
@@ -272,8 +288,7 @@ check_tree("${elsewhere}" ${installed_tree})
 if(EXISTS "${installed}")
     message(FATAL_ERROR "/D= gave another folder, but the installer wrote ${installed}")
 endif()
-check_run(COMMAND ${wine_env} "${WINE}" "C:\\another\\folder\\bin\\complex-demo.exe"
-    EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
+check_installed_run("C:\\another\\folder\\bin\\complex-demo.exe")
 in_wine("${WINE}" "C:\\another\\folder\\Uninstall.exe" /S)
 # The folder the installer made to hold its own is the user's to remove.
 file(GLOB left_there "${drive}/another/*")
