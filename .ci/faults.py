@@ -8,6 +8,7 @@ number (from 1) or words of its `fault`; with none (and no --changed), every
 row runs. docs/testing.md tells the rest."""
 
 import argparse
+import collections
 import concurrent.futures
 import json
 import os
@@ -196,13 +197,20 @@ class Worker:
             start = time.monotonic()
             process = subprocess.Popen(command, cwd=self.tree, stdout=out, env=env or self.env,
                                        stderr=subprocess.STDOUT, start_new_session=True)
-            try:
-                status = process.wait(timeout=limit)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-                status = None
-            out.write(f"(exit {status} after {time.monotonic() - start:.1f} s)\n")
+            # Waited for by hand, for the CPU time the command and what it
+            # waited for took (the log's figure that noise moves least).
+            killed = False
+            while not (ended := os.wait4(process.pid, os.WNOHANG))[0]:
+                if killed := time.monotonic() - start > limit:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    ended = os.wait4(process.pid, 0)
+                    break
+                time.sleep(0.1)
+            _, code, usage = ended
+            process.returncode = os.waitstatus_to_exitcode(code)
+            status = None if killed else process.returncode
+            out.write(f"(exit {status} after {time.monotonic() - start:.1f} s, "
+                      f"{usage.ru_utime + usage.ru_stime:.1f} s of CPU)\n")
         return status
 
     def check(self, presets, preset, regex, log):
@@ -328,15 +336,21 @@ def main():
     lock, workers = threading.Lock(), []
 
     def next_row(worker):
-        # A row of the trees this worker has built, or else of trees that no
-        # other worker builds; the first in the table among equals.
+        # A row of the trees this worker has built; else one of a tree that
+        # no worker has begun; else one of the tree with the most rows left
+        # for each worker that builds it. Each tree is then configured and
+        # built in as few copies as keep every worker busy. The first in the
+        # table among equals.
         with lock:
             if not pending:
                 return None
-            others = set().union(*(other.used for other in workers if other is not worker))
             trees = lambda row: {preset for preset, _ in row.get("parsed", [])}
-            row = max(pending, key=lambda row: (len(trees(row) & worker.used),
-                                                -len(trees(row) & others)))
+            left = collections.Counter(tree for row in pending for tree in trees(row))
+            users = collections.Counter(tree for other in workers for tree in other.used)
+            row = max(pending, key=lambda row: (
+                trees(row) <= worker.used,
+                not any(users[tree] for tree in trees(row)),
+                min((left[tree] / (users[tree] + 1) for tree in trees(row)), default=0)))
             pending.remove(row)
             worker.used |= trees(row)
             return row

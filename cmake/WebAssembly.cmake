@@ -45,6 +45,13 @@ function(complex_demo_node_program target)
     elseif(NOT node_TEST_MEMORY)
         target_link_options(${target} PRIVATE ${complex_demo_program_memory})
     endif()
+    # A test's program links without Binaryen's and the JavaScript
+    # optimiser's passes (-O1 after the build type's -O3), which take nine
+    # tenths of its link and change nothing its tests look at: its code is
+    # compiled as the program's is, and the program links as released.
+    if(node_GROWING_MEMORY OR node_TEST_MEMORY)
+        target_link_options(${target} PRIVATE -O1)
+    endif()
 endfunction()
 
 # The program as a web page runs it: embedded in the one .js file, so that a
