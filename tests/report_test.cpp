@@ -83,8 +83,6 @@ void more_lines_than_fit(demo::Report& report)
     }
 }
 
-void nothing() {}
-
 struct RunCase {
     std::string name;
     demo::ReportBody body;
@@ -116,8 +114,8 @@ std::vector<RunCase> run_cases()
          [](demo::Report&) { throw std::runtime_error(std::string(2000, 'x')); },
          "Error: " + std::string(description_room, 'x') + "\n", demo::status_failed},
     };
-    for (const auto& failure : test::failure_bodies<nothing>()) {
-        cases.push_back({failure.name, failure.body, failure.line, demo::status_failed});
+    for (const auto& failure : test::failure_bodies<first_line>()) {
+        cases.push_back({failure.name, failure.body, line + failure.line, demo::status_failed});
     }
     return cases;
 }
