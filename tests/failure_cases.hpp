@@ -4,6 +4,7 @@
 #pragma once
 
 #include "case_names.hpp"
+#include "files.hpp"
 #include "report.hpp"
 
 #include <new>
@@ -24,6 +25,19 @@ struct FailureBody {
     demo::ReportBody body;
     std::string line; // ending in "\n", to be made the platform's line ending
 };
+
+// The report's first line, the sum, as a complete run formats it: a `then`
+// for failures that follow a line already written.
+inline void first_line(demo::Report& report)
+{
+    report.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
+}
+
+// That line as the expected report has it, with its newline.
+inline std::string expected_first_line()
+{
+    return expected_report().substr(0, expected_report().find('\n') + 1);
+}
 
 template <void (*then)(demo::Report&)> void throw_bad_alloc(demo::Report& report)
 {

@@ -334,12 +334,6 @@ TEST_F(ManPage, WriteErrorIsAsDescribed)
     EXPECT_EQ(run.err, "") << run;
 }
 
-// The sum's line, formatted before a failure.
-void first_line(demo::Report& report)
-{
-    report.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
-}
-
 // The failure report, as the program makes it: the page's line after the
 // lines already written, status 1, and another failure's own description in
 // the same kind of line. Memory cannot be made to run out in the program
@@ -355,15 +349,13 @@ TEST_F(ManPage, FailureReportIsAsDescribed)
                               "description after Error:."),
               std::string::npos)
         << entry.body;
-    const std::string line_before = expected_report().substr(0, expected_report().find('\n') + 1);
-
-    const std::vector<test::FailureBody> failures = test::failure_bodies<first_line>();
+    const std::vector<test::FailureBody> failures = test::failure_bodies<test::first_line>();
     EXPECT_EQ(failures.front().line, entry.tag + "\n");
     for (const auto& [name, body, line] : failures) {
         SCOPED_TRACE(name);
         demo::Report out;
         const int status = demo::run_reported(out, body);
-        EXPECT_EQ(out.text(), test::as_written(line_before + line));
+        EXPECT_EQ(out.text(), test::as_written(test::expected_first_line() + line));
         EXPECT_EQ(status, 1);
         EXPECT_TRUE(man().exit_statuses().contains(status));
     }

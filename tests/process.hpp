@@ -19,14 +19,13 @@ namespace test {
 
 // Where the child's standard output goes.
 enum class Stdout {
-    pipe,     // a pipe the runner reads
-    terminal, // a pseudo-terminal in raw mode, the runner on its other side
-    file,     // a regular file, read after the run
-    dev_full, // /dev/full: every write fails with ENOSPC
-    // /proc/self/mem opened before the exec, whose every write takes nothing
-    accepts_nothing,
-    closed,      // no descriptor 1 at all
-    broken_pipe, // a pipe whose read end is closed before the child starts
+    pipe,            // a pipe the runner reads
+    terminal,        // a pseudo-terminal in raw mode, the runner on its other side
+    file,            // a regular file, read after the run
+    dev_full,        // /dev/full: every write fails with ENOSPC
+    accepts_nothing, // /proc/self/mem opened before the exec: every write takes 0 bytes
+    closed,          // no descriptor 1 at all
+    broken_pipe,     // a pipe whose read end is closed before the child starts
 };
 
 struct Launch {

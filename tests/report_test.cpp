@@ -41,20 +41,10 @@
 namespace {
 
 using test::as_written;
+using test::expected_first_line;
 using test::expected_report;
+using test::first_line;
 using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
-
-// The report's first line, the sum, as a complete run formats it.
-void first_line(demo::Report& report)
-{
-    report.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
-}
-
-// That line as the expected report has it, with its newline.
-std::string expected_first_line()
-{
-    return expected_report().substr(0, expected_report().find('\n') + 1);
-}
 
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
