@@ -23,19 +23,6 @@ using test::expected_report;
 
 constexpr int max_runs = 1000; // far more allocations than a run makes
 
-enum class Mode { once, persistent };
-
-const char* name(Mode mode)
-{
-    return mode == Mode::once ? "once" : "persistent";
-}
-
-// The mode by its name in a failure's "GetParam() = ...".
-void PrintTo(Mode mode, std::ostream* out)
-{
-    *out << name(mode);
-}
-
 // A run of the program, and what the shim logged of it.
 struct TracedRun {
     test::Outcome outcome;
@@ -62,12 +49,11 @@ TracedRun run_traced(const std::vector<std::string>& settings)
     return {.outcome = std::move(outcome), .log = test::read_shim_log(log)};
 }
 
-// One run in which allocation number `after` fails, and in persistent mode
-// every one after it.
-TracedRun run_failing(int after, Mode mode)
+// One run in which allocation number `after` fails, and in the mode
+// "persistent" every one after it ("once": that one alone).
+TracedRun run_failing(int after, const std::string& mode)
 {
-    return run_traced({"ALLOC_FAIL_AFTER=" + std::to_string(after),
-                       std::string("ALLOC_FAIL_MODE=") + name(mode)});
+    return run_traced({"ALLOC_FAIL_AFTER=" + std::to_string(after), "ALLOC_FAIL_MODE=" + mode});
 }
 
 #ifdef __GLIBCXX__
@@ -104,14 +90,14 @@ TEST(Allocations, NoneWhileMainRuns)
         << "main allocated: " << testing::PrintToString(run.log.in_main);
 }
 
-class AllocationFailure : public testing::TestWithParam<Mode> {};
+class AllocationFailure : public testing::TestWithParam<std::string> {};
 
 TEST_P(AllocationFailure, Handled)
 {
     if (test_build::coverage) {
         GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
     }
-    const Mode mode = GetParam();
+    const std::string& mode = GetParam();
     const std::string& report = expected_report();
     const std::string failure_line = "Error: Out of memory\n";
 
@@ -125,7 +111,7 @@ TEST_P(AllocationFailure, Handled)
         const bool reported = outcome.exit_status == 1 && outcome.out.ends_with(failure_line);
 
         // Where the run allocates, and how each failure ended.
-        std::cout << name(mode) << " N=" << after << ": "
+        std::cout << mode << " N=" << after << ": "
                   << (failure.empty() ? "no failure injected" : failure) << " -> "
                   << (complete   ? "complete report, status 0"
                       : reported ? "\"Error: Out of memory\", status 1"
@@ -151,9 +137,7 @@ TEST_P(AllocationFailure, Handled)
     EXPECT_GT(injected_runs, 0) << "allocations were made, but none was made to fail";
 }
 
-INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::Values(Mode::once, Mode::persistent),
-                         [](const testing::TestParamInfo<Mode>& param) {
-                             return std::string(name(param.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::Values("once", "persistent"),
+                         [](const auto& param) { return param.param; });
 
 } // namespace
