@@ -181,16 +181,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Report report;
     while (!input.empty()) {
         const std::uint8_t choice = input.byte();
-        const auto format = static_cast<std::uint8_t>(choice / kinds);
+        const auto append_result = results.at(choice / kinds % results.size());
         switch (static_cast<Step>(choice % kinds)) {
         case Step::result: {
             const double re = chosen_value(input.byte());
-            results.at(format % results.size())(report, {re, chosen_value(input.byte())});
+            append_result(report, {re, chosen_value(input.byte())});
             break;
         }
         case Step::raw_result: {
             const double re = raw_value(input);
-            results.at(format % results.size())(report, {re, raw_value(input)});
+            append_result(report, {re, raw_value(input)});
             break;
         }
         case Step::failure:
