@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -24,41 +23,16 @@ using test::expected_report;
 
 constexpr int max_runs = 1000; // far more allocations than a run makes
 
-enum class Mode { once, persistent };
-
-const char* name(Mode mode)
-{
-    return mode == Mode::once ? "once" : "persistent";
-}
-
-// The mode by its name in a failure's "GetParam() = ...".
-void PrintTo(Mode mode, std::ostream* out)
-{
-    *out << name(mode);
-}
-
-// The lines the shim logs when it is loaded into a process whose calls to
-// malloc reach it, and around the program's main.
-const std::string shim_in_front = "shim loaded: malloc reaches it";
-const std::string main_reached = "main reached";
-const std::string main_returned = "main returned";
-
-// The shim's log of a run: whether the shim was in front of malloc, whether
-// main was reached and returned, and one line per allocation, those made
-// while main ran also on their own.
+// A run of the program, and what the shim logged of it.
 struct TracedRun {
     test::Outcome outcome;
-    bool shim_in_front = false;
-    bool main_reached = false;
-    bool main_returned = false;
-    std::vector<std::string> allocations;
-    std::vector<std::string> in_main;
+    test::ShimLog log;
 };
 
 // The line of the allocation the shim made fail, if any.
 std::string injected(const TracedRun& run)
 {
-    for (const auto& line : run.allocations) {
+    for (const auto& line : run.log.allocations) {
         if (line.ends_with(": failed")) {
             return line;
         }
@@ -67,40 +41,19 @@ std::string injected(const TracedRun& run)
 }
 
 // One run of the program under the shim, with `settings` for it.
-TracedRun run_traced(std::vector<std::string> settings)
+TracedRun run_traced(const std::vector<std::string>& settings)
 {
     const test::TempDir dir;
-    const std::filesystem::path log = dir.path() / "allocations";
-    settings.insert(settings.end(), test_build::preload_alloc_fail_shim.begin(),
-                    test_build::preload_alloc_fail_shim.end());
-    settings.push_back("ALLOC_LOG=" + log.string());
-    TracedRun result{.outcome = test::run_program({.env = settings})};
-    if (!std::filesystem::exists(log)) {
-        return result;
-    }
-    for (auto& line : test::read_lines(log.string())) {
-        if (line == shim_in_front) {
-            result.shim_in_front = true;
-        } else if (line == main_reached) {
-            result.main_reached = true;
-        } else if (line == main_returned) {
-            result.main_returned = true;
-        } else {
-            if (result.main_reached && !result.main_returned) {
-                result.in_main.push_back(line);
-            }
-            result.allocations.push_back(std::move(line));
-        }
-    }
-    return result;
+    const std::string log = (dir.path() / "allocations").string();
+    test::Outcome outcome = test::run_program({.env = test::with_shim(settings, log)});
+    return {.outcome = std::move(outcome), .log = test::read_shim_log(log)};
 }
 
-// One run in which allocation number `after` fails, and in persistent mode
-// every one after it.
-TracedRun run_failing(int after, Mode mode)
+// One run in which allocation number `after` fails, and in the mode
+// "persistent" every one after it ("once": that one alone).
+TracedRun run_failing(int after, const std::string& mode)
 {
-    return run_traced({"ALLOC_FAIL_AFTER=" + std::to_string(after),
-                       std::string("ALLOC_FAIL_MODE=") + name(mode)});
+    return run_traced({"ALLOC_FAIL_AFTER=" + std::to_string(after), "ALLOC_FAIL_MODE=" + mode});
 }
 
 #ifdef __GLIBCXX__
@@ -120,44 +73,45 @@ constexpr bool runtime_allocates_before_main = false;
 TEST(Allocations, NoneWhileMainRuns)
 {
     const TracedRun run = run_traced({});
-    ASSERT_TRUE(run.shim_in_front) << "no sign of the shim in the log: " << run.outcome;
-    ASSERT_TRUE(run.main_reached && run.main_returned)
+    ASSERT_TRUE(run.log.in_front) << "no sign of the shim in the log: " << run.outcome;
+    ASSERT_TRUE(run.log.main_reached && run.log.main_returned)
         << "the log does not show main reached and returned: " << run.outcome;
     if (runtime_allocates_before_main) {
-        EXPECT_FALSE(run.allocations.empty()) << "libstdc++'s emergency pool was not seen";
+        EXPECT_FALSE(run.log.allocations.empty()) << "libstdc++'s emergency pool was not seen";
     }
     EXPECT_EQ(run.outcome.exit_status, 0) << run.outcome;
     EXPECT_EQ(run.outcome.out, expected_report());
-    std::cout << "a run allocates " << run.allocations.size() << " time(s)\n";
-    for (const auto& line : run.allocations) {
+    std::cout << "a run allocates " << run.log.allocations.size() << " time(s)\n";
+    for (const auto& line : run.log.allocations) {
         std::cout << "  " << line << '\n';
         EXPECT_FALSE(line.ends_with("failed")) << line;
     }
-    EXPECT_TRUE(run.in_main.empty()) << "main allocated: " << testing::PrintToString(run.in_main);
+    EXPECT_TRUE(run.log.in_main.empty())
+        << "main allocated: " << testing::PrintToString(run.log.in_main);
 }
 
-class AllocationFailure : public testing::TestWithParam<Mode> {};
+class AllocationFailure : public testing::TestWithParam<std::string> {};
 
 TEST_P(AllocationFailure, Handled)
 {
     if (test_build::coverage) {
         GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
     }
-    const Mode mode = GetParam();
+    const std::string& mode = GetParam();
     const std::string& report = expected_report();
     const std::string failure_line = "Error: Out of memory\n";
 
     int injected_runs = 0;
     for (int after = 0; after < max_runs; ++after) {
         const TracedRun run = run_failing(after, mode);
-        ASSERT_TRUE(run.shim_in_front) << "N=" << after << ": no sign of the shim in the log";
+        ASSERT_TRUE(run.log.in_front) << "N=" << after << ": no sign of the shim in the log";
         const test::Outcome& outcome = run.outcome;
         const std::string failure = injected(run);
         const bool complete = outcome.exit_status == 0 && outcome.out == report;
         const bool reported = outcome.exit_status == 1 && outcome.out.ends_with(failure_line);
 
         // Where the run allocates, and how each failure ended.
-        std::cout << name(mode) << " N=" << after << ": "
+        std::cout << mode << " N=" << after << ": "
                   << (failure.empty() ? "no failure injected" : failure) << " -> "
                   << (complete   ? "complete report, status 0"
                       : reported ? "\"Error: Out of memory\", status 1"
@@ -170,7 +124,7 @@ TEST_P(AllocationFailure, Handled)
                                   << test_build::expected_output << ": " << outcome;
             // A runtime that allocates nothing (libc++ does not, here) leaves
             // nothing to fail: the first run shows it, and must complete.
-            if (after == 0 && run.allocations.empty()) {
+            if (after == 0 && run.log.allocations.empty()) {
                 GTEST_SKIP() << "the run allocates nothing, so no allocation can be made to fail";
             }
             break;
@@ -183,9 +137,7 @@ TEST_P(AllocationFailure, Handled)
     EXPECT_GT(injected_runs, 0) << "allocations were made, but none was made to fail";
 }
 
-INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::Values(Mode::once, Mode::persistent),
-                         [](const testing::TestParamInfo<Mode>& param) {
-                             return std::string(name(param.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::Values("once", "persistent"),
+                         [](const auto& param) { return param.param; });
 
 } // namespace

@@ -27,32 +27,45 @@ using test::Outcome;
 using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
 using test::write_call;
 
-// The program and the emulator that runs it, as arguments after a shell
-// script's own name.
-std::vector<std::string> program_after(std::vector<std::string> args)
-{
-    args.insert(args.end(), test_build::emulator.begin(), test_build::emulator.end());
-    args.emplace_back(test_build::program);
-    return args;
-}
-
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
-void expect_write_error(const Outcome& outcome, const std::string& out, const std::string& cause)
+void expect_write_error(const Outcome& outcome, const std::string& cause)
 {
     EXPECT_FALSE(outcome.timed_out) << outcome;
     EXPECT_EQ(outcome.exit_status, 1) << outcome;
-    EXPECT_EQ(outcome.out, out);
+    EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "Error: write error: " + cause + "\n");
+}
+
+// A run under strace with standard output on a file of its own, whose calls
+// strace's `options` pick out by -P (matched against the path the descriptor
+// resolves to): the run, the calls traced, and what reached the file.
+struct TracedToFile {
+    Outcome outcome;
+    std::vector<std::string> calls;
+    std::string received;
+};
+
+TracedToFile traced_to_file(const std::vector<std::string>& options)
+{
+    const test::TempDir dir;
+    const std::string file = (std::filesystem::canonical(dir.path()) / "out").string();
+    const std::string trace = (dir.path() / "trace").string();
+    std::vector<std::string> args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file};
+    args.insert(args.end(), {test::strace, "-qq", "-o", trace, "-P", file});
+    args.insert(args.end(), options.begin(), options.end());
+    args.emplace_back(test_build::program);
+    TracedToFile result{.outcome = test::run("/bin/sh", {.args = args})};
+    result.calls = test::read_lines(trace);
+    result.received = test::read_file(file);
+    return result;
 }
 
 // A descriptor of /proc/self/mem opened before the exec answers every write
 // with 0, the write that makes no progress: retried, it would spin for ever.
 TEST(NoProgress, IsAWriteErrorNotAHang)
 {
-    const Outcome outcome =
-        test::run("/bin/sh", {.args = program_after({"-c", R"(exec "$@" > /proc/self/mem)", "sh"}),
-                              .timeout = std::chrono::seconds(5)});
-    expect_write_error(outcome, "", "No space left on device");
+    expect_write_error(test::run_program({.out = test::Stdout::accepts_nothing,
+                                          .timeout = std::chrono::seconds(5)}),
+                       "No space left on device");
 }
 
 // With the file a few bytes short of its size limit, the first write takes
@@ -79,8 +92,9 @@ TEST(ShortWrite, ThenAFailureLeavesAPrefix)
         args.insert(args.end(), {test::strace, "-qq", "-s", "256", "-e", "trace=write", "-e",
                                  "signal=none", "-o", trace});
     }
-    const Outcome outcome = test::run("/bin/sh", {.args = program_after(args)});
-    expect_write_error(outcome, "", "File too large");
+    args.insert(args.end(), test_build::emulator.begin(), test_build::emulator.end());
+    args.emplace_back(test_build::program);
+    expect_write_error(test::run("/bin/sh", {.args = args}), "File too large");
     EXPECT_EQ(test::read_file(file),
               std::string(limit - room, '\0') + expected_report().substr(0, room));
     if (untraced) {
@@ -104,20 +118,13 @@ TEST(FailedClose, IsAWriteError)
     if (const auto reason = test::strace_unusable()) {
         GTEST_SKIP() << *reason;
     }
-    const test::TempDir dir;
-    // -P is matched against the path the descriptor resolves to.
-    const std::string file = (std::filesystem::canonical(dir.path()) / "out").string();
-    const std::string trace = (dir.path() / "trace").string();
-    const Outcome outcome = test::run(
-        "/bin/sh", {.args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file, test::strace,
-                             "-qq", "-o", trace, "-P", file, "-e", "trace=close", "-e",
-                             "inject=close:error=EIO", test_build::program}});
-    const std::vector<std::string> calls = test::read_lines(trace);
+    const auto [outcome, calls, received] =
+        traced_to_file({"-e", "trace=close", "-e", "inject=close:error=EIO"});
     ASSERT_EQ(calls.size(), 1U) << outcome;
     ASSERT_TRUE(calls.front().starts_with("close(1)") && calls.front().ends_with("(INJECTED)"))
         << calls.front();
-    expect_write_error(outcome, "", "Input/output error");
-    EXPECT_EQ(test::read_file(file), expected_report());
+    expect_write_error(outcome, "Input/output error");
+    EXPECT_EQ(received, expected_report());
 }
 
 // A write and then the close both failing, each with its own cause: the
@@ -151,23 +158,17 @@ TEST_P(BothFail, FirstNamed)
     if (const auto reason = test::strace_unusable()) {
         GTEST_SKIP() << *reason;
     }
-    const test::TempDir dir;
-    const std::string file = (std::filesystem::canonical(dir.path()) / "out").string();
-    const std::string trace = (dir.path() / "trace").string();
-    const Outcome outcome = test::run(
-        "/bin/sh",
-        {.args = {"-c", R"(f=$1; shift; exec "$@" > "$f")", "sh", file, test::strace, "-qq", "-o",
-                  trace, "-P", file, "-e", "trace=write,close", "-e", "inject=" + c.write_injection,
-                  "-e", "inject=close:error=" + c.close_error, test_build::program}});
-    const std::vector<std::string> calls = test::read_lines(trace);
+    const auto [outcome, calls, received] =
+        traced_to_file({"-e", "trace=write,close", "-e", "inject=" + c.write_injection, "-e",
+                        "inject=close:error=" + c.close_error});
     ASSERT_FALSE(calls.empty()) << outcome;
     EXPECT_TRUE(calls.back().starts_with("close(1)") && calls.back().ends_with("(INJECTED)"))
         << calls.back();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& call) { return call.starts_with("close("); }),
               1);
-    expect_write_error(outcome, "", c.cause);
-    EXPECT_EQ(test::read_file(file), c.arrives ? expected_report() : "");
+    expect_write_error(outcome, c.cause);
+    EXPECT_EQ(received, c.arrives ? expected_report() : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, BothFail, testing::ValuesIn(both_fail_cases()),
@@ -216,16 +217,12 @@ TEST_P(InjectedWrite, Handled)
     if (const auto reason = test::strace_unusable()) {
         GTEST_SKIP() << *reason;
     }
-    const test::TempDir dir;
-    const std::string trace = (dir.path() / "trace").string();
-    const Outcome outcome = test::run(
-        test::strace, {.args = {"-qq", "-s", "256", "-e", "trace=write", "-e",
-                                "inject=" + c.injection, "-o", trace, test_build::program}});
+    const auto [outcome, writes] = test::run_traced_writes({"-e", "inject=" + c.injection}, {});
     EXPECT_FALSE(outcome.timed_out) << outcome;
     EXPECT_EQ(outcome.exit_status, c.expected.exit_status) << outcome;
     EXPECT_EQ(outcome.out, c.expected.out);
     EXPECT_EQ(outcome.err, c.expected.err);
-    EXPECT_EQ(test::read_lines(trace), c.writes);
+    EXPECT_EQ(writes, c.writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(, InjectedWrite, testing::ValuesIn(inject_cases()),

@@ -140,6 +140,13 @@ std::vector<CauseCase> cause_cases()
 INSTANTIATE_TEST_SUITE_P(, WindowsCause, testing::ValuesIn(cause_cases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A descriptor of the C library's for `handle`, which then owns it.
+int descriptor_of(HANDLE handle)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
+    return ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY);
+}
+
 // A pipe whose reader has gone, made for real: the write fails, and its
 // cause is the broken pipe, not the C library's EINVAL.
 TEST(WindowsWrite, ToAClosedPipeIsEPIPE)
@@ -148,8 +155,7 @@ TEST(WindowsWrite, ToAClosedPipeIsEPIPE)
     HANDLE writer = nullptr;
     ASSERT_NE(::CreatePipe(&reader, &writer, nullptr, 0), FALSE);
     ::CloseHandle(reader);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
-    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(writer), _O_WRONLY);
+    const int descriptor = descriptor_of(writer);
     ASSERT_GE(descriptor, 0);
     const Attempt attempt = demo::write_some(descriptor, text);
     EXPECT_EQ(attempt.error, EPIPE);
@@ -172,8 +178,7 @@ TEST(WindowsWrite, ToASmallPipeSaysHowMuch)
     void* const reader = ::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
-    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(writer), _O_WRONLY);
+    const int descriptor = descriptor_of(writer);
     ASSERT_GE(descriptor, 0);
     const std::string offered(std::size_t{16} * buffer, 'x');
     const Attempt attempt = demo::write_some(descriptor, offered);
@@ -236,8 +241,7 @@ TEST(WindowsWrite, ToAFullDeviceIsENOSPC)
     if (device == INVALID_HANDLE_VALUE) {
         GTEST_SKIP() << "no full device here (Wine's Z:\\dev\\full)";
     }
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): as the C library holds it
-    const int descriptor = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(device), _O_WRONLY);
+    const int descriptor = descriptor_of(device);
     ASSERT_GE(descriptor, 0);
     const Attempt attempt = demo::write_some(descriptor, text);
     EXPECT_EQ(attempt.error, ENOSPC);

@@ -24,22 +24,7 @@
 
 namespace {
 
-// Whitespace runs, line breaks included, as one space: pages wrap their
-// sentences anywhere.
-std::string flat(const std::string& text)
-{
-    std::string result;
-    for (const char c : text) {
-        if (c == '\n' || c == ' ') {
-            if (!result.empty() && result.back() != ' ') {
-                result += ' ';
-            }
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
+using test::flat;
 
 // A part as the pages write it: up to 15 significant digits, no trailing
 // zeros, with `minus` for its sign.

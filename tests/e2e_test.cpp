@@ -12,11 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,36 +62,27 @@ struct Case {
     bool memory_gone = false; // every allocation fails, from the first
 };
 
-// What makes every allocation of a run fail, from the first, with the
-// shim's log written to `log`.
-std::vector<std::string> memory_gone(const std::string& log)
+// The case's launch: where it says so, with every allocation failing from
+// the first, and the shim logging to `log`.
+Launch launch_of(const Case& c, const std::string& log)
 {
-    std::vector<std::string> settings(test_build::preload_alloc_fail_shim.begin(),
-                                      test_build::preload_alloc_fail_shim.end());
-    settings.insert(settings.end(),
-                    {"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent", "ALLOC_LOG=" + log});
-    return settings;
+    Launch launch = c.launch;
+    if (c.memory_gone) {
+        launch.env = test::with_shim({"ALLOC_FAIL_AFTER=0", "ALLOC_FAIL_MODE=persistent"}, log);
+    }
+    return launch;
 }
 
-// Why the shim's log does not show memory gone in the run, or nothing when
-// it does: the shim stood in front of malloc, and no allocation it saw
-// succeeded. (With libc++ the run allocates nothing; with libstdc++ its
-// emergency pool is refused.)
-std::string memory_not_gone(const std::string& log)
+// The shim's log shows memory gone in the run: the shim stood in front of
+// malloc, and no allocation it saw succeeded. (With libc++ the run allocates
+// nothing; with libstdc++ its emergency pool is refused.)
+void expect_memory_gone(const std::string& log)
 {
-    if (!std::filesystem::exists(log)) {
-        return "the shim wrote no log: it was not loaded";
+    const test::ShimLog shim = test::read_shim_log(log);
+    EXPECT_TRUE(shim.in_front) << "the shim was not loaded in front of malloc";
+    for (const auto& line : shim.allocations) {
+        EXPECT_TRUE(line.ends_with(": failed")) << line;
     }
-    const std::vector<std::string> lines = test::read_lines(log);
-    if (std::find(lines.begin(), lines.end(), "shim loaded: malloc reaches it") == lines.end()) {
-        return "the shim did not stand in front of malloc: " + testing::PrintToString(lines);
-    }
-    for (const auto& line : lines) {
-        if (line.ends_with(": made")) {
-            return "an allocation succeeded: " + line;
-        }
-    }
-    return "";
 }
 
 // The runs, each with how it must end. A terminal and failing memory are
@@ -157,20 +147,15 @@ class Run : public testing::TestWithParam<Case> {};
 TEST_P(Run, Outcome)
 {
     const Case& c = GetParam();
-    Launch launch = c.launch;
+    if (c.memory_gone && test_build::coverage) {
+        GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
+    }
     const test::TempDir dir;
     const std::string log = (dir.path() / "allocations").string();
+    expect_outcome(test::run_program(launch_of(c, log)), c.expected);
     if (c.memory_gone) {
-        if (test_build::coverage) {
-            GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
-        }
-        launch.env = memory_gone(log);
+        expect_memory_gone(log);
     }
-    const Outcome outcome = test::run_program(launch);
-    if (c.memory_gone) {
-        ASSERT_EQ(memory_not_gone(log), "");
-    }
-    expect_outcome(outcome, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(, Run, testing::ValuesIn(cases()), case_name);
@@ -185,24 +170,13 @@ TEST_P(Writes, OneEach)
         GTEST_SKIP() << *reason;
     }
     const test::TempDir dir;
-    const std::string trace = (dir.path() / "trace").string();
     const std::string log = (dir.path() / "allocations").string();
-    std::vector<std::string> args = {"-qq", "-s", "256", "-e", "trace=write", "-o", trace};
-    // -E sets the program's environment, not strace's own.
-    for (const auto& setting : c.memory_gone ? memory_gone(log) : c.launch.env) {
-        args.insert(args.end(), {"-E", setting});
-    }
-    args.emplace_back(test_build::program);
-    args.insert(args.end(), c.launch.args.begin(), c.launch.args.end());
-    Launch launch = c.launch;
-    launch.args = args;
-    launch.env.clear();
-    const Outcome outcome = test::run(test::strace, launch);
-    if (c.memory_gone) {
-        ASSERT_EQ(memory_not_gone(log), "");
-    }
+    const auto [outcome, writes] = test::run_traced_writes({}, launch_of(c, log));
     expect_outcome(outcome, c.expected);
-    EXPECT_EQ(test::read_lines(trace), c.writes);
+    EXPECT_EQ(writes, c.writes);
+    if (c.memory_gone) {
+        expect_memory_gone(log);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, Writes, testing::ValuesIn(traced_cases()), case_name);

@@ -38,7 +38,7 @@ bool allocations_fail()
 // still succeed after that, the body throws this instead of its failure, and
 // its report says so.
 // NOLINTBEGIN(concurrency-mt-unsafe)
-void run_out_of_memory()
+void run_out_of_memory(demo::Report& /*report*/)
 {
     ::setenv("ALLOC_FAIL_MODE", "persistent", 1);
     ::setenv("ALLOC_FAIL_AFTER", "0", 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "case_names.hpp"
+#include "files.hpp"
 #include "report.hpp"
 
 #include <new>
@@ -14,8 +15,8 @@
 // The failures a run's body can raise, one of each kind the failure report
 // tells apart, and the line it makes of each: the table the in-process
 // tests of the report share, with memory and without. Each body calls
-// `then` just before it throws, once what the failure carries is made: a
-// test that takes memory away does it there.
+// `then` on its report just before it throws, once what the failure carries
+// is made: a test that takes memory away does it there.
 
 namespace test {
 
@@ -25,27 +26,40 @@ struct FailureBody {
     std::string line; // ending in "\n", to be made the platform's line ending
 };
 
-template <void (*then)()> void throw_bad_alloc(demo::Report& /*report*/)
+// The report's first line, the sum, as a complete run formats it: a `then`
+// for failures that follow a line already written.
+inline void first_line(demo::Report& report)
 {
-    then();
+    report.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
+}
+
+// That line as the expected report has it, with its newline.
+inline std::string expected_first_line()
+{
+    return expected_report().substr(0, expected_report().find('\n') + 1);
+}
+
+template <void (*then)(demo::Report&)> void throw_bad_alloc(demo::Report& report)
+{
+    then(report);
     throw std::bad_alloc();
 }
 
-template <void (*then)()> void throw_other_exception(demo::Report& /*report*/)
+template <void (*then)(demo::Report&)> void throw_other_exception(demo::Report& report)
 {
     // Its message is allocated here; the copy thrown shares it.
     const std::runtime_error failure("disk on fire");
-    then();
+    then(report);
     throw failure; // NOLINT(cert-err09-cpp,cert-err61-cpp,misc-throw-by-value-catch-by-reference)
 }
 
-template <void (*then)()> void throw_not_an_exception(demo::Report& /*report*/)
+template <void (*then)(demo::Report&)> void throw_not_an_exception(demo::Report& report)
 {
-    then();
+    then(report);
     throw 42; // NOLINT(hicpp-exception-baseclass)
 }
 
-template <void (*then)()> std::vector<FailureBody> failure_bodies()
+template <void (*then)(demo::Report&)> std::vector<FailureBody> failure_bodies()
 {
     return {
         {"bad_alloc", throw_bad_alloc<then>, "Error: Out of memory\n"},

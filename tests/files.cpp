@@ -40,6 +40,22 @@ std::vector<std::string> read_lines(const std::string& path)
     return lines;
 }
 
+std::string flat(const std::string& text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (c != ' ' && c != '\n') {
+            result += c;
+        } else if (!result.empty() && result.back() != ' ') {
+            result += ' ';
+        }
+    }
+    if (!result.empty() && result.back() == ' ') {
+        result.pop_back();
+    }
+    return result;
+}
+
 const std::string& expected_report()
 {
     static const std::string text = read_file(test_build::expected_output);

@@ -18,6 +18,10 @@ namespace test {
 // The lines of a file, each without its newline.
 [[nodiscard]] std::vector<std::string> read_lines(const std::string& path);
 
+// `text` with each run of spaces and newlines as one space, and none at
+// either end: pages wrap and fill their lines anywhere.
+[[nodiscard]] std::string flat(const std::string& text);
+
 // The report a complete run writes, as committed in tests/expected_output.txt,
 // the one copy of it the tests compare with. A failure that shows it is
 // followed by a note naming that file.

@@ -8,6 +8,7 @@
 // output is what a run prints. The page is read as a reader sees it:
 // rendered for a terminal by mandoc.
 
+#include "failure_cases.hpp"
 #include "files.hpp"
 #include "process.hpp"
 #include "report.hpp"
@@ -20,19 +21,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <functional>
 #include <map>
-#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using test::expected_report;
+using test::flat;
 
 // The bytes of the UTF-8 character that starts with `lead`.
 std::size_t character_length(char lead)
@@ -75,21 +76,6 @@ std::string plain_text(const std::string& rendered)
     return text;
 }
 
-// Runs of spaces, as filling and justifying make them, as one.
-std::string collapsed(const std::string& text)
-{
-    std::string result;
-    for (const char c : text) {
-        if (c != ' ' || (!result.empty() && result.back() != ' ')) {
-            result += c;
-        }
-    }
-    while (!result.empty() && result.back() == ' ') {
-        result.pop_back();
-    }
-    return result;
-}
-
 std::size_t indent(const std::string& line)
 {
     return std::min(line.find_first_not_of(' '), line.size());
@@ -112,7 +98,7 @@ public:
         std::string section;
         for (std::string line; std::getline(lines, line);) {
             if (!line.empty() && line.front() != ' ') {
-                section = collapsed(line);
+                section = flat(line);
             } else {
                 sections_[section].push_back(line);
             }
@@ -149,11 +135,11 @@ public:
                 const auto gap = text.find("  ");
                 result.push_back({text.substr(0, gap), ""});
                 if (gap != std::string::npos) {
-                    result.back().body = collapsed(text.substr(gap));
+                    result.back().body = flat(text.substr(gap));
                 }
             } else if (!result.empty()) {
                 Entry& entry = result.back();
-                entry.body = collapsed(entry.body + " " + line);
+                entry.body = flat(entry.body + " " + line);
             }
         }
         return result;
@@ -230,36 +216,25 @@ Stream written_to(const Entry& entry)
     return Stream::unnamed;
 }
 
-// The program started by the shell with standard output on a descriptor of
-// /proc/self/mem opened before the exec: every write to it takes nothing.
-test::Outcome run_on_a_device_that_accepts_nothing()
-{
-    std::vector<std::string> args = {"-c", R"(exec "$@" > /proc/self/mem)", "sh"};
-    args.insert(args.end(), test_build::emulator.begin(), test_build::emulator.end());
-    args.emplace_back(test_build::program);
-    return test::run("/bin/sh", {.args = args, .timeout = std::chrono::seconds(5)});
-}
-
 // The runs that end in a write error, each the case the page names it by,
 // and the error the system gives there.
 struct Cause {
     std::string named_as;
-    std::function<test::Outcome()> run;
+    test::Launch launch;
     int error;
 };
 
-std::vector<Cause> write_error_causes()
+const std::vector<Cause>& write_error_causes()
 {
-    const auto program = [](const test::Launch& launch) {
-        return [launch] { return test::run_program(launch); };
-    };
-    return {
-        {"a full disk", program({.out = test::Stdout::dev_full}), ENOSPC},
-        {"a closed descriptor", program({.out = test::Stdout::closed}), EBADF},
-        {"a device that accepts nothing", run_on_a_device_that_accepts_nothing, ENOSPC},
+    static const std::vector<Cause> causes = {
+        {"a full disk", {.out = test::Stdout::dev_full}, ENOSPC},
+        {"a closed descriptor", {.out = test::Stdout::closed}, EBADF},
+        {"a device that accepts nothing", {.out = test::Stdout::accepts_nothing}, ENOSPC},
         {"a pipe whose reader has gone while SIGPIPE is ignored",
-         program({.out = test::Stdout::broken_pipe, .ignore_sigpipe = true}), EPIPE},
+         {.out = test::Stdout::broken_pipe, .ignore_sigpipe = true},
+         EPIPE},
     };
+    return causes;
 }
 
 // The causes a sentence lists: "a, b, c, or d".
@@ -277,31 +252,17 @@ std::vector<std::string> listed(std::string list)
     return items;
 }
 
-// Runs whose ends the page describes, for what each shows.
-struct Run {
-    const char* name;
-    test::Launch launch;
-};
-
-const std::vector<Run>& runs()
-{
-    static const std::vector<Run> all = {
-        {"plain run", {}},
-        {"standard output on /dev/full", {.out = test::Stdout::dev_full}},
-        {"standard output closed", {.out = test::Stdout::closed}},
-        {"reader gone, SIGPIPE ignored",
-         {.out = test::Stdout::broken_pipe, .ignore_sigpipe = true}},
-    };
-    return all;
-}
-
 // Every status the page lists is one that runs end with, and they end with
 // no other; status 0 comes exactly when the three lines were delivered.
 TEST_F(ManPage, ExitStatusesAreThoseOfRuns)
 {
     const std::set<int> documented = man().exit_statuses();
+    std::vector<std::pair<std::string, test::Launch>> runs = {{"a plain run", {}}};
+    for (const auto& cause : write_error_causes()) {
+        runs.emplace_back(cause.named_as, cause.launch);
+    }
     std::set<int> seen;
-    for (const auto& [name, launch] : runs()) {
+    for (const auto& [name, launch] : runs) {
         SCOPED_TRACE(name);
         const test::Outcome run = test::run_program(launch);
         ASSERT_TRUE(run.exit_status.has_value()) << run;
@@ -336,13 +297,13 @@ TEST_F(ManPage, WriteErrorIsAsDescribed)
     const auto from = list + opening.size();
     const std::vector<std::string> named =
         listed(entry.body.substr(from, entry.body.find(". ", from) - from));
-    const std::vector<Cause> causes = write_error_causes();
+    const std::vector<Cause>& causes = write_error_causes();
     for (const auto& name : named) {
         EXPECT_TRUE(std::any_of(causes.begin(), causes.end(),
                                 [&](const Cause& cause) { return cause.named_as == name; }))
             << "the page names a case this test does not make: " << name;
     }
-    for (const auto& [named_as, run_it, error] : causes) {
+    for (const auto& [named_as, launch, error] : causes) {
         SCOPED_TRACE(named_as);
         EXPECT_NE(std::find(named.begin(), named.end(), named_as), named.end())
             << "the page does not name it: " << entry.body;
@@ -356,7 +317,7 @@ TEST_F(ManPage, WriteErrorIsAsDescribed)
             const auto start = at + said.size();
             cause = entry.body.substr(start, entry.body.find(". ", start) - start);
         }
-        const test::Outcome run = run_it();
+        const test::Outcome run = test::run_program(launch);
         const std::string line = prefix + cause + "\n";
         EXPECT_EQ(run.err, stream == Stream::err ? line : "") << run;
         EXPECT_EQ(run.out, stream == Stream::out ? line : "") << run;
@@ -388,32 +349,13 @@ TEST_F(ManPage, FailureReportIsAsDescribed)
                               "description after Error:."),
               std::string::npos)
         << entry.body;
-    const std::string first_line = expected_report().substr(0, expected_report().find('\n') + 1);
-
-    struct Failure {
-        const char* name;
-        demo::ReportBody body;
-        std::string line;
-    };
-    const std::vector<Failure> failures = {
-        {"memory gone",
-         [](demo::Report& out) {
-             out.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
-             throw std::bad_alloc();
-         },
-         entry.tag + "\n"},
-        {"another failure",
-         [](demo::Report& out) {
-             out.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
-             throw std::runtime_error("disk on fire");
-         },
-         "Error: disk on fire\n"},
-    };
+    const std::vector<test::FailureBody> failures = test::failure_bodies<test::first_line>();
+    EXPECT_EQ(failures.front().line, entry.tag + "\n");
     for (const auto& [name, body, line] : failures) {
         SCOPED_TRACE(name);
         demo::Report out;
         const int status = demo::run_reported(out, body);
-        EXPECT_EQ(out.text(), test::as_written(first_line + line));
+        EXPECT_EQ(out.text(), test::as_written(test::expected_first_line() + line));
         EXPECT_EQ(status, 1);
         EXPECT_TRUE(man().exit_statuses().contains(status));
     }
@@ -448,9 +390,7 @@ TEST_F(ManPage, ExampleIsWhatARunPrints)
 // stream in the same case. (Whitespace aside, as both wrap their lines.)
 TEST_F(ManPage, ReadmeSaysTheSame)
 {
-    std::string readme = test::read_file(test_build::readme);
-    std::replace(readme.begin(), readme.end(), '\n', ' ');
-    readme = collapsed(readme);
+    const std::string readme = flat(test::read_file(test_build::readme));
 
     for (const auto& entry : man().entries("EXIT STATUS")) {
         SCOPED_TRACE("status " + entry.tag);

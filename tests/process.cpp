@@ -194,6 +194,7 @@ Fd stdout_target(Stdout kind, Fd& reader, std::string& path)
         return full;
     }
     case Stdout::closed:
+    case Stdout::accepts_nothing: // opened in the child
         break;
     }
     return {};
@@ -205,6 +206,10 @@ Fd stdout_target(Stdout kind, Fd& reader, std::string& path)
 {
     if (launch.close_stdin) {
         ::close(STDIN_FILENO);
+    }
+    if (launch.out == Stdout::accepts_nothing) {
+        // The memory it stands for is gone once the exec replaces it.
+        out_fd = ::open("/proc/self/mem", O_WRONLY | O_CLOEXEC);
     }
     if (out_fd >= 0) {
         ::dup2(out_fd, STDOUT_FILENO);
@@ -322,6 +327,55 @@ Outcome run_program(const Launch& launch)
     emulated.args.emplace_back(test_build::program);
     emulated.args.insert(emulated.args.end(), launch.args.begin(), launch.args.end());
     return run(test_build::emulator.front(), emulated);
+}
+
+TracedWrites run_traced_writes(std::vector<std::string> options, Launch launch)
+{
+    const TempDir dir;
+    const std::string trace = (dir.path() / "trace").string();
+    options.insert(options.begin(), {"-qq", "-s", "256", "-e", "trace=write", "-o", trace});
+    // -E sets the program's environment, not strace's own.
+    for (const auto& setting : launch.env) {
+        options.insert(options.end(), {"-E", setting});
+    }
+    options.emplace_back(test_build::program);
+    options.insert(options.end(), launch.args.begin(), launch.args.end());
+    launch.args = std::move(options);
+    launch.env.clear();
+    TracedWrites result{.outcome = run(strace, launch)};
+    result.writes = read_lines(trace);
+    return result;
+}
+
+std::vector<std::string> with_shim(std::vector<std::string> settings, const std::string& log)
+{
+    settings.insert(settings.end(), test_build::preload_alloc_fail_shim.begin(),
+                    test_build::preload_alloc_fail_shim.end());
+    settings.push_back("ALLOC_LOG=" + log);
+    return settings;
+}
+
+ShimLog read_shim_log(const std::string& log)
+{
+    ShimLog result;
+    if (!std::filesystem::exists(log)) {
+        return result;
+    }
+    for (auto& line : read_lines(log)) {
+        if (line == "shim loaded: malloc reaches it") {
+            result.in_front = true;
+        } else if (line == "main reached") {
+            result.main_reached = true;
+        } else if (line == "main returned") {
+            result.main_returned = true;
+        } else if (line.starts_with("allocation ")) {
+            if (result.main_reached && !result.main_returned) {
+                result.in_main.push_back(line);
+            }
+            result.allocations.push_back(std::move(line));
+        }
+    }
+    return result;
 }
 
 std::ostream& operator<<(std::ostream& os, const Outcome& outcome)

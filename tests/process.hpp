@@ -19,12 +19,13 @@ namespace test {
 
 // Where the child's standard output goes.
 enum class Stdout {
-    pipe,        // a pipe the runner reads
-    terminal,    // a pseudo-terminal in raw mode, the runner on its other side
-    file,        // a regular file, read after the run
-    dev_full,    // /dev/full: every write fails with ENOSPC
-    closed,      // no descriptor 1 at all
-    broken_pipe, // a pipe whose read end is closed before the child starts
+    pipe,            // a pipe the runner reads
+    terminal,        // a pseudo-terminal in raw mode, the runner on its other side
+    file,            // a regular file, read after the run
+    dev_full,        // /dev/full: every write fails with ENOSPC
+    accepts_nothing, // /proc/self/mem opened before the exec: every write takes 0 bytes
+    closed,          // no descriptor 1 at all
+    broken_pipe,     // a pipe whose read end is closed before the child starts
 };
 
 struct Launch {
@@ -63,5 +64,32 @@ inline constexpr const char* strace = test_build::strace;
 // Runs the program this build made, through the build's emulator where it
 // has one.
 [[nodiscard]] Outcome run_program(const Launch& launch);
+
+// A run of the program under strace, and its write(2) calls as write_call
+// shows them. `options` go to strace; the launch's environment reaches the
+// program alone.
+struct TracedWrites {
+    Outcome outcome;
+    std::vector<std::string> writes;
+};
+[[nodiscard]] TracedWrites run_traced_writes(std::vector<std::string> options, Launch launch);
+
+// The allocation shim's log of a run (alloc_fail_shim.cpp): whether the shim
+// stood in front of malloc, whether main was reached and returned, and a line
+// an allocation, those made while main ran also on their own.
+struct ShimLog {
+    bool in_front = false;
+    bool main_reached = false;
+    bool main_returned = false;
+    std::vector<std::string> allocations;
+    std::vector<std::string> in_main;
+};
+
+// `settings` with those that preload the shim and have it log to `log`.
+[[nodiscard]] std::vector<std::string> with_shim(std::vector<std::string> settings,
+                                                 const std::string& log);
+
+// What the shim logged to `log`: nothing where it wrote no log.
+[[nodiscard]] ShimLog read_shim_log(const std::string& log);
 
 } // namespace test

@@ -41,20 +41,10 @@
 namespace {
 
 using test::as_written;
+using test::expected_first_line;
 using test::expected_report;
+using test::first_line;
 using test::PrintTo; // NOLINT(misc-unused-using-decls): GoogleTest finds it by name
-
-// The report's first line, the sum, as a complete run formats it.
-void first_line(demo::Report& report)
-{
-    report.result<demo::add_format>(demo::add(demo::first_operand, demo::second_operand));
-}
-
-// That line as the expected report has it, with its newline.
-std::string expected_first_line()
-{
-    return expected_report().substr(0, expected_report().find('\n') + 1);
-}
 
 // Formats the first line, then fails as memory running out really fails.
 void out_of_memory_after_one_line(demo::Report& report)
@@ -82,8 +72,6 @@ void more_lines_than_fit(demo::Report& report)
         first_line(report);
     }
 }
-
-void nothing() {}
 
 struct RunCase {
     std::string name;
@@ -116,8 +104,8 @@ std::vector<RunCase> run_cases()
          [](demo::Report&) { throw std::runtime_error(std::string(2000, 'x')); },
          "Error: " + std::string(description_room, 'x') + "\n", demo::status_failed},
     };
-    for (const auto& failure : test::failure_bodies<nothing>()) {
-        cases.push_back({failure.name, failure.body, failure.line, demo::status_failed});
+    for (const auto& failure : test::failure_bodies<first_line>()) {
+        cases.push_back({failure.name, failure.body, line + failure.line, demo::status_failed});
     }
     return cases;
 }
@@ -343,50 +331,9 @@ void expect_closed([[maybe_unused]] int descriptor)
 #endif
 }
 
-struct DeliverCase {
-    const char* name;
-    Target target;
-    int cause;
-    bool arrives;
-};
-
-std::vector<DeliverCase> deliver_cases()
-{
-    std::vector<DeliverCase> cases = {
-        {"delivered", Target::file, 0, true},
-        {"read_only", Target::read_only, EBADF, false},
-    };
-#if !defined(_UCRT) && !defined(_MSC_VER)
-    // The Universal CRT ends the process at a descriptor it does not know,
-    // where the others say EBADF.
-    cases.push_back({"closed", Target::closed, EBADF, false});
-#endif
-#ifdef __linux__ // /dev/full is Linux's
-    cases.push_back({"device_full", Target::dev_full, ENOSPC, false});
-#endif
-    return cases;
-}
-
-class Deliver : public testing::TestWithParam<DeliverCase> {};
-
-TEST_P(Deliver, OrSaysWhy)
-{
-    const DeliverCase& c = GetParam();
-    const Output out(c.target);
-    EXPECT_EQ(demo::deliver(out.descriptor(), expected_report()), c.cause);
-    if (c.target != Target::closed) {
-        expect_closed(out.descriptor());
-    }
-    if (c.target != Target::dev_full) {
-        EXPECT_EQ(out.received(), c.arrives ? expected_report() : "");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(, Deliver, testing::ValuesIn(deliver_cases()),
-                         [](const auto& param) { return std::string(param.param.name); });
-
 // The entry point's whole run: the body's failure and the output's failure
-// each end it with status_failed, and a failure report still arrives.
+// each end it with status_failed, a failure report still arrives, and the
+// error line names the cause of a failed delivery.
 struct EntryCase {
     const char* name;
     demo::ReportBody body;
@@ -407,6 +354,16 @@ std::vector<EntryCase> entry_cases()
         {"both_fail", out_of_memory_after_one_line, Target::read_only, "", refused,
          demo::status_failed},
     };
+#if !defined(_UCRT) && !defined(_MSC_VER)
+    // The Universal CRT ends the process at a descriptor it does not know,
+    // where the others say EBADF.
+    cases.push_back(
+        {"closed", demo::format_results, Target::closed, "", refused, demo::status_failed});
+#endif
+#ifdef __linux__ // /dev/full is Linux's
+    cases.push_back({"device_full", demo::format_results, Target::dev_full, "",
+                     "Error: write error: No space left on device\n", demo::status_failed});
+#endif
     return cases;
 }
 
@@ -418,11 +375,17 @@ TEST_P(EntryPoint, Outcome)
     if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
         GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
     }
-    const Output out(c.target);
+    // Standard error first, so that it cannot take a closed output's number.
     const Output err(Target::file);
+    const Output out(c.target);
     EXPECT_EQ(demo::run(out.descriptor(), err.descriptor(), c.body), c.status);
     Output::close_file(err.descriptor());
-    EXPECT_EQ(out.received(), as_written(c.out));
+    if (c.target != Target::closed) {
+        expect_closed(out.descriptor());
+    }
+    if (c.target != Target::dev_full) {
+        EXPECT_EQ(out.received(), as_written(c.out));
+    }
     EXPECT_EQ(err.received(), as_written(c.err));
 }
 

@@ -36,7 +36,6 @@ constexpr std::size_t longest_part = Report::capacity + Report::failure_room;
 // What each step appends.
 enum class Step : std::uint8_t { result, raw_result, failure, kinds };
 constexpr auto kinds = static_cast<std::size_t>(Step::kinds);
-constexpr std::size_t formats = 3;
 
 // The powers of ten a value is chosen from, each ten times the one before
 // as doubles multiply.
@@ -128,20 +127,9 @@ template <const char* format> void result(Report& report, demo::Complex value)
             "a result line is appended whole, with its line ending");
 }
 
-void result(Report& report, std::uint8_t choice, demo::Complex value)
-{
-    switch (choice % formats) {
-    case 0:
-        result<demo::add_format>(report, value);
-        break;
-    case 1:
-        result<demo::sub_format>(report, value);
-        break;
-    default:
-        result<demo::mul_format>(report, value);
-        break;
-    }
-}
+// A result line in one of the formats, as a choice picks it.
+constexpr std::array results = {result<demo::add_format>, result<demo::sub_format>,
+                                result<demo::mul_format>};
 
 // A failure's description or cause: any bytes, of any length up to more
 // than the buffer holds.
@@ -193,16 +181,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Report report;
     while (!input.empty()) {
         const std::uint8_t choice = input.byte();
-        const auto format = static_cast<std::uint8_t>(choice / kinds);
+        const auto append_result = results.at(choice / kinds % results.size());
         switch (static_cast<Step>(choice % kinds)) {
         case Step::result: {
             const double re = chosen_value(input.byte());
-            result(report, format, {re, chosen_value(input.byte())});
+            append_result(report, {re, chosen_value(input.byte())});
             break;
         }
         case Step::raw_result: {
             const double re = raw_value(input);
-            result(report, format, {re, raw_value(input)});
+            append_result(report, {re, raw_value(input)});
             break;
         }
         case Step::failure:

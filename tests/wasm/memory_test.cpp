@@ -27,7 +27,7 @@ namespace {
 void* taken = nullptr;
 
 // NOLINTBEGIN(cppcoreguidelines-no-malloc)
-void run_out_of_memory()
+void run_out_of_memory(demo::Report& /*report*/)
 {
     constexpr std::size_t left = 1024;
     void* spare = nullptr;
