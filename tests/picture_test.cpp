@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -302,9 +303,10 @@ TEST(Picture, ElementsSitAtReportValues)
     const auto& arcs = drawn().panels.back().arcs;
     ASSERT_EQ(arcs.size(), turns.size());
     for (std::size_t i = 0; i < turns.size(); ++i) {
-        EXPECT_EQ(arcs[i].id, turns[i].id);
-        EXPECT_NEAR(arcs[i].from, turns[i].from, 1e-12) << arcs[i].id;
-        EXPECT_NEAR(arcs[i].to, turns[i].to, 1e-12) << arcs[i].id;
+        const auto& [id, from, to] = turns.at(i);
+        EXPECT_EQ(arcs.at(i).id, id);
+        EXPECT_NEAR(arcs.at(i).from, from, 1e-12) << id;
+        EXPECT_NEAR(arcs.at(i).to, to, 1e-12) << id;
     }
 }
 
@@ -316,7 +318,6 @@ TEST(Picture, LabelsSayReportValues)
     struct Said {
         std::string names; // empty for a title or a line of the legend
         std::string text;
-        bool operator==(const Said&) const = default;
     };
     std::array<char, 32> length{};
     std::snprintf(length.data(), length.size(), "\u2248 %.2f",
@@ -357,7 +358,9 @@ TEST(Picture, LabelsSayReportValues)
     };
     for (const auto& label : drawn().labels) {
         const Said said{label.names, picture::text_of(label)};
-        const auto want = std::find(expected.begin(), expected.end(), said);
+        const auto want = std::find_if(expected.begin(), expected.end(), [&](const Said& s) {
+            return s.names == said.names && s.text == said.text;
+        });
         if (want == expected.end()) {
             ADD_FAILURE() << "a label that says what no value makes of " << said.names << ": "
                           << said.text;
@@ -384,7 +387,7 @@ TEST(Picture, LabelsBesideAndClearAt400px)
         EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.left + box.width <= picture.width &&
                     box.top + box.height <= picture.height)
             << "off the page";
-        double nearest = label->names.empty() ? 0 : INFINITY;
+        double nearest = label->names.empty() ? 0 : std::numeric_limits<double>::infinity();
         for (const auto& stroke : strokes) {
             const double apart = distance(stroke, box);
             EXPECT_GE(apart * shown, clearance_shown) << "over " << stroke.what;
@@ -455,6 +458,7 @@ double luminance(std::string_view colour)
     return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the ratio is the same either way
 double contrast(std::string_view a, std::string_view b)
 {
     const double la = luminance(a);

@@ -130,7 +130,6 @@ constexpr Side above{0, -1};
 constexpr Side below{0, 1};
 constexpr Side above_left{-1, -1};
 constexpr Side above_right{1, -1};
-constexpr Side below_right{1, 1};
 
 // A label `away` pixels to `side` of `anchor`, a point on the page.
 Label beside(std::string names, std::string text, Colour colour, bool bold, Point anchor, Side side,
@@ -143,13 +142,11 @@ Label beside(std::string names, std::string text, Colour colour, bool bold, Poin
     return {{{std::move(text), colour}}, box, at, bold, std::move(names)};
 }
 
-// The places that labels name, on the page: a fraction `t` of the way
-// along a line or an arc, or a dot.
-Label beside(const Panel& panel, const Line& line, double t, std::string text, Side side,
-             bool bold = false)
+// Labels beside what they name: a line's middle, a fraction `t` of the way
+// along an arc, or a dot.
+Label beside(const Panel& panel, const Line& line, std::string text, Side side, bool bold = false)
 {
-    const Point p{line.from.x + (line.to.x - line.from.x) * t,
-                  line.from.y + (line.to.y - line.from.y) * t};
+    const Point p{(line.from.x + line.to.x) / 2, (line.from.y + line.to.y) / 2};
     return beside(line.id, std::move(text), line.colour, bold, to_page(panel, p), side,
                   gap + stroke_width / 2);
 }
@@ -213,11 +210,11 @@ Panel parts_panel(const Parts& parts, demo::Complex x, std::vector<Label>& label
     const Side result_side{parts.result.re >= x.re ? -1 : 1, parts.result.im >= 0 ? -1 : 1};
     labels.insert(labels.end(),
                   {
-                      beside(panel, lines[0], 0.5, signed_text(x.re), x.im >= 0 ? below : above),
-                      beside(panel, lines[1], 0.5, signed_text(x.im), x.re >= 0 ? right : left),
-                      beside(panel, lines[2], 0.5, step_text(second.re), second_re_side),
-                      beside(panel, lines[2], 0.5, parts.second_name, second_name_side, true),
-                      beside(panel, lines[3], 0.5, step_text(second.im), second_im_side),
+                      beside(panel, lines[0], signed_text(x.re), x.im >= 0 ? below : above),
+                      beside(panel, lines[1], signed_text(x.im), x.re >= 0 ? right : left),
+                      beside(panel, lines[2], step_text(second.re), second_re_side),
+                      beside(panel, lines[2], parts.second_name, second_name_side, true),
+                      beside(panel, lines[3], step_text(second.im), second_im_side),
                       beside(panel, panel.dots[0], "x", above_left),
                       beside(panel, panel.dots[1], complex_text(parts.result), result_side),
                   });
@@ -413,9 +410,10 @@ double text_width(std::string_view text, bool bold)
             c = (c << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3fU);
         }
         i += length;
-        const auto found = std::find_if(advances.begin(), advances.end(), [c](const auto& entry) {
-            return entry.first.find(c) != std::u32string_view::npos;
-        });
+        const auto* const found =
+            std::find_if(advances.begin(), advances.end(), [c](const auto& entry) {
+                return entry.first.find(c) != std::u32string_view::npos;
+            });
         units += found == advances.end() ? 1303 : found->second;
     }
     // Bold is about a tenth wider; and a little to spare for other fonts.

@@ -161,18 +161,20 @@ std::string svg(const Picture& picture)
                       "<!-- SPDX-License-Identifier: MIT -->\n"
                       "<!-- Drawn by docs/picture from the program's own values: the build's\n"
                       "     picture target draws it afresh. -->\n";
-    out += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + "\" height=\"" + height +
-           "\" viewBox=\"0 0 " + width + " " + height +
-           "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"" + pixel(font_size) + "\">\n";
+    out += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + R"(" height=")" + height +
+           R"(" viewBox="0 0 )" + width + " " + height +
+           R"(" font-family="DejaVu Sans, sans-serif" font-size=")" + pixel(font_size) + "\">\n";
     // The texts are the program's own, with nothing in them to escape.
     out += "  <title>" + picture.title + "</title>\n  <defs>\n";
+    // Each head as long and as wide as head_length, in stroke widths.
+    const std::string size = unit(head_length / stroke_width);
     for (const Colour colour : drawn_colours) {
-        // As long and as wide as head_length, in stroke widths.
-        const std::string size = unit(head_length / stroke_width);
-        out += "    <marker id=\"" + marker_id(colour) +
-               "\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"" + size +
-               "\" markerHeight=\"" + size + "\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\"" +
-               paint("fill", colour) + "/></marker>\n";
+        out += R"(    <marker id=")" + marker_id(colour);
+        out += R"(" viewBox="0 0 10 10" refX="8" refY="5" markerWidth=")" + size;
+        out += R"(" markerHeight=")" + size;
+        out += R"(" orient="auto"><path d="M0,0 L10,5 L0,10 z")";
+        out += paint("fill", colour);
+        out += "/></marker>\n";
     }
     out += "  </defs>\n" + dark_style() + "  <rect width=\"" + width + "\" height=\"" + height +
            "\"" + paint("fill", ground) + "/>\n";
