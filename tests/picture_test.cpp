@@ -34,9 +34,11 @@ using picture::Box;
 using picture::Point;
 
 // The picture must read when shown this many pixels wide, as on a narrow
-// page or a phone: there a label keeps this far from everything else, and
-// no farther than `nearness_shown` from the element it names.
+// page or a phone: there its text is at least this tall, a label keeps
+// this far from everything else, and no farther than `nearness_shown` from
+// the element it names.
 constexpr double shown_width = 400;
+constexpr double text_size_shown = 10;
 constexpr double clearance_shown = 1.5;
 constexpr double nearness_shown = 12;
 // Grid lines stay this far apart there, to be seen as a grid.
@@ -374,12 +376,13 @@ TEST(Picture, LabelsSayReportValues)
 }
 
 // Each label on the page beside its element, clear of every other label and
-// of all that is drawn, shown 400 pixels wide.
+// of all that is drawn, and large enough to read, shown 400 pixels wide.
 TEST(Picture, LabelsBesideAndClearAt400px)
 {
     const auto& picture = drawn();
     const double shown = shown_width / picture.width;
     const std::vector<Stroke> strokes = all_strokes();
+    EXPECT_GE(picture::font_size * shown, text_size_shown);
     const auto& labels = picture.labels;
     for (auto label = labels.begin(); label != labels.end(); ++label) {
         const Box& box = label->box;
