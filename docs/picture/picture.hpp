@@ -33,7 +33,7 @@ struct Box {
 };
 
 // A colour on the white page, and on the dark one of a reader who prefers
-// it: the same hue mixed halfway with white.
+// it; there, what is drawn keeps its hue, mixed halfway with white.
 struct Colour {
     std::string_view light;
     std::string_view dark;
