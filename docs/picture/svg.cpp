@@ -6,83 +6,24 @@
 #include "format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace picture {
 
 namespace {
 
-constexpr std::string_view grid_colour = "#e4e4e4";
-constexpr std::string_view axis_colour = "#555555";
-constexpr double grid_width = 1.2;
-constexpr double axis_width = 1.6;
+// The colours of what is drawn, each with an arrow head of its own.
+constexpr std::array drawn_colours{x_colour, y_colour, sum_colour, difference_colour,
+                                   product_colour};
+
 // A subtracted operand's dashes and gaps, in pixels.
 constexpr double dash = 6;
 constexpr double dash_gap = 4;
-
-// On a dark page (the reader's prefers-color-scheme): the ground, the grid
-// and the axes, and each colour of the picture mixed halfway with white,
-// which keeps its hue and gives more than 4.5:1 on that ground.
-constexpr std::string_view dark_ground = "#121212";
-constexpr std::string_view dark_grid = "#3a3a3a";
-constexpr std::string_view dark_axis = "#9a9a9a";
-
-std::string on_dark(std::string_view colour)
-{
-    constexpr std::string_view digits = "0123456789abcdef";
-    std::string out = "#";
-    for (std::size_t at = 1; at + 2 <= colour.size(); at += 2) {
-        const int mixed = (std::stoi(std::string(colour.substr(at, 2)), nullptr, 16) + 255) / 2;
-        out += digits[static_cast<std::size_t>(mixed / 16)];
-        out += digits[static_cast<std::size_t>(mixed % 16)];
-    }
-    return out;
-}
-
-std::string dark_style(const std::vector<std::string_view>& colours)
-{
-    std::string out = "  <style>\n    @media (prefers-color-scheme: dark) {\n"
-                      "      [fill=\"white\"] { fill: " +
-                      std::string(dark_ground) + " }\n      [stroke=\"" + std::string(grid_colour) +
-                      "\"] { stroke: " + std::string(dark_grid) + " }\n      [stroke=\"" +
-                      std::string(axis_colour) + "\"] { stroke: " + std::string(dark_axis) + " }\n";
-    for (const std::string_view colour : colours) {
-        const std::string dark = on_dark(colour);
-        out.append("      [fill=\"").append(colour).append("\"] { fill: ").append(dark);
-        out.append(" }\n      [stroke=\"").append(colour).append("\"] { stroke: ").append(dark);
-        out.append(" }\n");
-    }
-    return out + "    }\n  </style>\n";
-}
-
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // A plane coordinate, and a page one.
 std::string unit(double value)
@@ -95,9 +36,32 @@ std::string pixel(double value)
     return number<1>(value);
 }
 
-std::string marker_id(std::string_view colour)
+std::string paint(std::string_view property, Colour colour)
 {
-    return "head-" + std::string(colour.substr(1));
+    return std::string(" ").append(property).append("=\"").append(colour.light).append("\"");
+}
+
+std::string marker_id(Colour colour)
+{
+    return "head-" + std::string(colour.light.substr(1));
+}
+
+// On a reader's dark page, each colour's dark value in place of its light
+// one, wherever it fills or strokes.
+std::string dark_style()
+{
+    std::string out = "  <style>\n    @media (prefers-color-scheme: dark) {\n";
+    const auto recolour = [&out](Colour colour) {
+        for (const std::string_view property : {"fill", "stroke"}) {
+            out += "      [" + std::string(property) + "=\"" + std::string(colour.light) +
+                   "\"] { " + std::string(property) + ": " + std::string(colour.dark) + " }\n";
+        }
+    };
+    for (const Colour colour : {ground, grid_colour, axis_colour}) {
+        recolour(colour);
+    }
+    std::for_each(drawn_colours.begin(), drawn_colours.end(), recolour);
+    return out + "    }\n  </style>\n";
 }
 
 void grid(std::string& out, const Panel& panel)
@@ -107,25 +71,24 @@ void grid(std::string& out, const Panel& panel)
     // Counted in whole steps, so that no rounding adds or loses a line.
     const auto first = [&](double low) { return static_cast<long>(std::ceil(low / g.step)); };
     for (long k = first(g.re_min); static_cast<double>(k) * g.step <= g.re_max; ++k) {
-        const double re = static_cast<double>(k) * g.step;
         d += 'M';
-        d += unit(re) + "," + unit(g.im_min) + "V" + unit(g.im_max);
+        d += unit(static_cast<double>(k) * g.step) + "," + unit(g.im_min) + "V" + unit(g.im_max);
     }
     for (long k = first(g.im_min); static_cast<double>(k) * g.step <= g.im_max; ++k) {
-        const double im = static_cast<double>(k) * g.step;
         d += 'M';
-        d += unit(g.re_min) + "," + unit(im) + "H" + unit(g.re_max);
+        d += unit(g.re_min) + "," + unit(static_cast<double>(k) * g.step) + "H" + unit(g.re_max);
     }
-    out += "      <path d=\"" + d + "\" stroke=\"" + std::string(grid_colour) +
-           "\" stroke-width=\"" + unit(grid_width / panel.scale) + "\"/>\n";
+    out += "      <path d=\"" + d + "\"" + paint("stroke", grid_colour) + " stroke-width=\"" +
+           unit(1.2 / panel.scale) + "\"/>\n";
     out += "      <path d=\"M" + unit(g.re_min) + ",0H" + unit(g.re_max) + "M0," + unit(g.im_min) +
-           "V" + unit(g.im_max) + "\" stroke=\"" + std::string(axis_colour) + "\" stroke-width=\"" +
+           "V" + unit(g.im_max) + "\"" + paint("stroke", axis_colour) + " stroke-width=\"" +
            unit(axis_width / panel.scale) + "\"/>\n";
 }
 
 void panel_body(std::string& out, const Panel& panel)
 {
     const double s = panel.scale;
+    const std::string stroke = " stroke-width=\"" + unit(stroke_width / s) + "\"";
     out += "  <!-- " + panel.comment + " A grid line every " + number<6>(panel.grid.step) +
            (panel.grid.step == 1 ? " unit" : " units") + ". -->\n";
     out += "  <g id=\"" + panel.id + "-panel\">\n";
@@ -134,41 +97,45 @@ void panel_body(std::string& out, const Panel& panel)
            ")\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
     grid(out, panel);
     for (const Arc& arc : panel.arcs) {
-        const auto x = [&](double a) { return unit(arc.radius * std::cos(a)); };
-        const auto y = [&](double a) { return unit(arc.radius * std::sin(a)); };
-        const bool large = std::abs(arc.to - arc.from) > std::numbers::pi;
-        const bool anticlockwise = arc.to >= arc.from;
-        out += "      <path id=\"" + arc.id + "\" d=\"M" + x(arc.from) + "," + y(arc.from) + "A" +
-               unit(arc.radius) + "," + unit(arc.radius) + " 0 " + (large ? "1 " : "0 ") +
-               (anticlockwise ? "1 " : "0 ") + x(arc.to) + "," + y(arc.to) + "\" stroke=\"" +
-               std::string(arc.colour) + "\" stroke-width=\"" + unit(arc.width / s) + "\"/>\n";
+        const auto point = [&](double a) {
+            return unit(arc.radius * std::cos(a)) + "," + unit(arc.radius * std::sin(a));
+        };
+        const bool large = arc.to - arc.from > std::numbers::pi;
+        out += "      <path id=\"" + arc.id + "\" d=\"M" + point(arc.from) + "A" +
+               unit(arc.radius) + "," + unit(arc.radius) + " 0 " + (large ? "1" : "0") + " 1 " +
+               point(arc.to) + "\"" + paint("stroke", arc.colour) + stroke + "/>\n";
     }
     for (const Line& line : panel.lines) {
         out += "      <line id=\"" + line.id + "\" x1=\"" + unit(line.from.x) + "\" y1=\"" +
                unit(line.from.y) + "\" x2=\"" + unit(line.to.x) + "\" y2=\"" + unit(line.to.y) +
-               "\" stroke=\"" + std::string(line.colour) + "\" stroke-width=\"" +
-               unit(line.width / s) + "\"";
+               "\"" + paint("stroke", line.colour) + stroke;
         if (line.dashed) {
             out += " stroke-dasharray=\"" + unit(dash / s) + " " + unit(dash_gap / s) + "\"";
         }
-        if (line.head > 0) {
+        if (line.arrow) {
             out += " marker-end=\"url(#" + marker_id(line.colour) + ")\"";
         }
         out += "/>\n";
     }
     for (const Dot& dot : panel.dots) {
         out += "      <circle id=\"" + dot.id + "\" cx=\"" + unit(dot.at.x) + "\" cy=\"" +
-               unit(dot.at.y) + "\" r=\"" + unit(dot.radius / s) + "\" fill=\"" +
-               std::string(dot.colour) + "\" stroke=\"none\"/>\n";
+               unit(dot.at.y) + "\" r=\"" + unit(dot_radius / s) + "\"" +
+               paint("fill", dot.colour) + " stroke=\"none\"/>\n";
     }
     out += "    </g>\n  </g>\n";
 }
 
 void label(std::string& out, const Label& label)
 {
-    out += "    <text x=\"" + pixel(label.box.left) + "\" y=\"" +
-           pixel(label.box.top + text_ascent * label.size) + "\" fill=\"" +
-           std::string(label.spans.front().colour) + "\"";
+    const Box& box = label.box;
+    const double x = label.anchor == Anchor::start    ? box.left
+                     : label.anchor == Anchor::middle ? box.left + box.width / 2
+                                                      : box.left + box.width;
+    out += "    <text x=\"" + pixel(x) + "\" y=\"" + pixel(box.top + baseline) + "\"" +
+           paint("fill", label.spans.front().colour);
+    if (label.anchor != Anchor::start) {
+        out += label.anchor == Anchor::middle ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
+    }
     if (label.bold) {
         out += " font-weight=\"bold\"";
     }
@@ -176,11 +143,9 @@ void label(std::string& out, const Label& label)
         // The spaces at the ends of its runs are part of the line.
         out += " xml:space=\"preserve\"";
     }
-    out += '>';
-    out += escaped(label.spans.front().text);
+    out += ">" + label.spans.front().text;
     for (auto span = label.spans.begin() + 1; span != label.spans.end(); ++span) {
-        out +=
-            "<tspan fill=\"" + std::string(span->colour) + "\">" + escaped(span->text) + "</tspan>";
+        out += "<tspan" + paint("fill", span->colour) + ">" + span->text + "</tspan>";
     }
     out += "</text>\n";
 }
@@ -196,27 +161,23 @@ std::string svg(const Picture& picture)
                       "<!-- SPDX-License-Identifier: MIT -->\n"
                       "<!-- Drawn by docs/picture from the program's own values: the build's\n"
                       "     picture target draws it afresh. -->\n";
-    out += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + "\" height=\"" + height +
-           "\" viewBox=\"0 0 " + width + " " + height +
-           "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"18\">\n";
-    out += "  <title>" + escaped(picture.title) + "</title>\n  <defs>\n";
-    std::vector<std::string_view> heads;
-    for (const Panel& panel : picture.panels) {
-        for (const Line& line : panel.lines) {
-            if (line.head > 0 &&
-                std::find(heads.begin(), heads.end(), line.colour) == heads.end()) {
-                heads.push_back(line.colour);
-            }
-        }
+    out += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + width + R"(" height=")" + height +
+           R"(" viewBox="0 0 )" + width + " " + height +
+           R"(" font-family="DejaVu Sans, sans-serif" font-size=")" + pixel(font_size) + "\">\n";
+    // The texts are the program's own, with nothing in them to escape.
+    out += "  <title>" + picture.title + "</title>\n  <defs>\n";
+    // Each head as long and as wide as head_length, in stroke widths.
+    const std::string size = unit(head_length / stroke_width);
+    for (const Colour colour : drawn_colours) {
+        out += R"(    <marker id=")" + marker_id(colour);
+        out += R"(" viewBox="0 0 10 10" refX="8" refY="5" markerWidth=")" + size;
+        out += R"(" markerHeight=")" + size;
+        out += R"(" orient="auto"><path d="M0,0 L10,5 L0,10 z")";
+        out += paint("fill", colour);
+        out += "/></marker>\n";
     }
-    for (const std::string_view colour : heads) {
-        out += "    <marker id=\"" + marker_id(colour) +
-               "\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"5\" "
-               "markerHeight=\"5\" orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"" +
-               std::string(colour) + "\"/></marker>\n";
-    }
-    out += "  </defs>\n" + dark_style(heads) + "  <rect width=\"" + width + "\" height=\"" +
-           height + "\" fill=\"white\"/>\n";
+    out += "  </defs>\n" + dark_style() + "  <rect width=\"" + width + "\" height=\"" + height +
+           "\"" + paint("fill", ground) + "/>\n";
     out += "  <!-- Each panel is a piece of the plane, each point in it at its value, (re, im);\n"
            "       the text is in pixels, outside the plane. -->\n";
     for (const Panel& panel : picture.panels) {
