@@ -49,22 +49,23 @@ output(epoch git log -1 --format=%ct)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 output(commit git rev-parse HEAD)
 
-# The C++ compiler that CMake found for the tree in DIR.
-function(compiler_of dir out)
+# The compiler that built the tree in DIR, and for a Linux tree the packages
+# its C library and C++ runtime come from, with their versions, for the bill
+# of materials (MinGW-w64's and Emscripten's come with the compiler); and
+# in LICENCE the program's licence as the tree gives it: the project's,
+# and that of each library linked in (see cmake/LinkedLicences.cmake).
+function(toolchain_of dir out)
     file(GLOB found ${dir}/CMakeFiles/*/CMakeCXXCompiler.cmake)
     file(STRINGS "${found}" cxx REGEX "^set\\(CMAKE_CXX_COMPILER \"")
     string(REGEX REPLACE "^set\\(CMAKE_CXX_COMPILER \"([^\"]*)\"\\)$" "\\1" cxx "${cxx}")
-    set(${out} ${cxx} PARENT_SCOPE)
-endfunction()
-
-# The compiler that built the tree in DIR, and the packages its C library
-# and C++ runtime come from, with their versions, for the bill of materials.
-function(toolchain_of dir out)
-    compiler_of(${dir} cxx)
     output(version ${cxx} --version)
     string(REGEX REPLACE "\n.*" "" version "${version}")
     set(text "compiler: ${version}")
-    foreach(library IN ITEMS libc.a libstdc++.a)
+    set(libraries libc.a libstdc++.a)
+    if(cxx MATCHES "mingw|em\\+\\+$")
+        set(libraries "")
+    endif()
+    foreach(library IN LISTS libraries)
         output(file ${cxx} -print-file-name=${library})
         file(REAL_PATH ${file} file)
         output(owner dpkg-query -S ${file})
@@ -73,6 +74,11 @@ function(toolchain_of dir out)
         string(APPEND text "; ${library} from ${owner} ${owned}")
     endforeach()
     set(${out} "${text}" PARENT_SCOPE)
+    include(${dir}/CPackConfig.cmake)
+    if(NOT CPACK_COMPLEX_DEMO_LICENCE)
+        message(FATAL_ERROR "release set: ${dir} says nothing of its program's licence")
+    endif()
+    set(licence "${CPACK_COMPLEX_DEMO_LICENCE}" PARENT_SCOPE)
 endfunction()
 
 # Each file of the set: its name, its licence, and how it was built.
@@ -94,16 +100,6 @@ endfunction()
 
 file(REMOVE_RECURSE ${dist})
 file(MAKE_DIRECTORY ${dist})
-
-# The licence of the program the tree in DIR built: the project's, and that
-# of each library linked into it (see cmake/LinkedLicences.cmake).
-function(licence_of dir out)
-    include(${dir}/CPackConfig.cmake)
-    if(NOT CPACK_COMPLEX_DEMO_LICENCE)
-        message(FATAL_ERROR "release set: ${dir} says nothing of its program's licence")
-    endif()
-    set(${out} "${CPACK_COMPLEX_DEMO_LICENCE}" PARENT_SCOPE)
-endfunction()
 
 foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
     # This machine's own is packed from the tree the README's tests ran in.
@@ -127,7 +123,6 @@ foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
         set(version ${CPACK_PACKAGE_VERSION})
     endif()
     toolchain_of(${top}build/${preset} built)
-    licence_of(${top}build/${preset} licence)
     file(GLOB packages ${top}build/${preset}/packages/*.deb ${top}build/${preset}/packages/*.rpm)
     foreach(package IN LISTS packages)
         collect(${package} "${licence}" "${built}")
@@ -154,7 +149,6 @@ foreach(debian IN LISTS COMPLEX_DEMO_ARCHITECTURES)
     step("${arch}: .tar.gz of the static program" ${CMAKE_CPACK_COMMAND} -G TGZ
         --config ${dir}/CPackConfig.cmake -B ${dir}/packages)
     toolchain_of(${dir} built)
-    licence_of(${dir} licence)
     collect(${dir}/packages/complex-demo-${version}-${arch}-linux.tar.gz "${licence}" "${built}")
 endforeach()
 
@@ -162,10 +156,7 @@ endforeach()
 step("windows: configure" ${CMAKE_COMMAND} --preset windows)
 step("windows: build" ${CMAKE_COMMAND} --build --preset windows)
 step("windows: .zip and installer" ${CMAKE_CPACK_COMMAND} --preset windows)
-compiler_of(${top}build/windows cxx)
-output(built ${cxx} --version)
-string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
-licence_of(${top}build/windows licence)
+toolchain_of(${top}build/windows built)
 foreach(suffix IN ITEMS .zip -setup.exe)
     collect(${top}build/windows/packages/complex-demo-${version}-x86_64-windows${suffix}
         "${licence}" "${built}")
@@ -173,16 +164,12 @@ endforeach()
 
 # ---- WebAssembly ----
 # The page's .zip and the npm package, which the wasm preset's build makes
-# in build/wasm/packages. The program links Emscripten's C library (musl)
-# and LLVM's C++ runtime in.
+# in build/wasm/packages.
 step("wasm: configure" ${CMAKE_COMMAND} --preset wasm)
 # Only what this run makes, dated from this commit.
 file(REMOVE_RECURSE ${top}build/wasm/packages)
 step("wasm: build, the page's .zip and the npm package" ${CMAKE_COMMAND} --build --preset wasm)
-licence_of(${top}build/wasm licence)
-compiler_of(${top}build/wasm cxx)
-output(built ${cxx} --version)
-string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
+toolchain_of(${top}build/wasm built)
 foreach(suffix IN ITEMS -web.zip -npm.tgz)
     collect(${top}build/wasm/packages/complex-demo-${version}${suffix}
         "${licence}" "${built}")
