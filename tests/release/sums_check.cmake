@@ -8,9 +8,8 @@
 # named by its hash; the package's name, version and licence; every other
 # file but SHA256SUMS, each with its SHA-256 and SHA-1, its licence as the
 # build tree that made it says (TREES holds the trees, each file made in a
-# tree's packages/), and the compiler and library packages that built it,
-# asked of the compiler and of dpkg here. SOURCE_DIR is the clone the set
-# was made from, VERSION the project's.
+# tree's packages/), and what built it, as that tree says. SOURCE_DIR is
+# the clone the set was made from, VERSION the project's.
 cmake_policy(VERSION 3.25)
 set(failures "")
 function(expect what actual expected)
@@ -67,29 +66,7 @@ foreach(field IN ITEMS licenseConcluded licenseDeclared)
     expect("the package's ${field}" "${value}" MIT)
 endforeach()
 
-# What the compiler of a tree is, and the packages its C library and C++
-# runtime come from, with their versions (Linux trees only: MinGW-w64's and
-# Emscripten's come with the compiler).
-function(toolchain_says dir out)
-    file(GLOB found "${dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
-    file(STRINGS "${found}" cxx REGEX "^set\\(CMAKE_CXX_COMPILER \"")
-    string(REGEX REPLACE "^set\\(CMAKE_CXX_COMPILER \"([^\"]*)\"\\)$" "\\1" cxx "${cxx}")
-    output(version "${cxx}" --version)
-    string(REGEX REPLACE "\n.*" "" version "${version}")
-    set(says "compiler: ${version}")
-    if(NOT cxx MATCHES "mingw|em\\+\\+$")
-        foreach(library IN ITEMS libc.a libstdc++.a)
-            output(file "${cxx}" -print-file-name=${library})
-            file(REAL_PATH "${file}" file)
-            output(owner dpkg-query -S "${file}")
-            string(REGEX REPLACE ":.*" "" owner "${owner}")
-            output(owned dpkg-query -W -f=\${Version} "${owner}")
-            list(APPEND says "${library} from ${owner} ${owned}")
-        endforeach()
-    endif()
-    set(${out} "${says}" PARENT_SCOPE)
-endfunction()
-
+include(${SOURCE_DIR}/cmake/BillOfMaterials.cmake)
 string(JSON relations LENGTH "${bom}" relationships)
 set(contained "")
 math(EXPR last "${relations} - 1")
@@ -145,16 +122,9 @@ foreach(index RANGE ${last})
     elseif(NOT tree)
         string(APPEND failures "  ${name}: no tree in ${TREES} made it\n")
     else()
-        unset(CPACK_COMPLEX_DEMO_LICENCE)
-        include("${tree}/CPackConfig.cmake")
-        expect("${name}: licence, as ${tree} says" "${licence}" "${CPACK_COMPLEX_DEMO_LICENCE}")
-        toolchain_says("${tree}" says)
-        foreach(part IN LISTS says)
-            string(FIND "${comment}" "${part}" at)
-            if(at LESS 0)
-                string(APPEND failures "  ${name}: its comment '${comment}' does not say '${part}'\n")
-            endif()
-        endforeach()
+        complex_demo_toolchain_of("${tree}" built made_licence)
+        expect("${name}: licence, as ${tree} says" "${licence}" "${made_licence}")
+        expect("${name}: what built it, as ${tree} says" "${comment}" "${built}")
     endif()
     string(JSON id GET "${bom}" files ${index} SPDXID)
     if(NOT "SPDXRef-Package CONTAINS ${id}" IN_LIST contained)
