@@ -133,7 +133,6 @@ foreach(suffix IN ITEMS .zip -setup.exe)
         "${licence}" "${built}")
 endforeach()
 
-# ---- WebAssembly ----
 # The page's .zip and the npm package, which the wasm preset's build makes
 # in build/wasm/packages.
 step("wasm: configure" ${CMAKE_COMMAND} --preset wasm)
@@ -145,7 +144,6 @@ foreach(suffix IN ITEMS -web.zip -npm.tgz)
     collect(${top}build/wasm/packages/complex-demo-${version}${suffix}
         "${licence}" "${built}")
 endforeach()
-# ---- end of WebAssembly ----
 
 # The committed tree alone, whatever the working tree holds: git archive
 # dates every file from the commit, and gzip -n leaves out its own name and
