@@ -95,9 +95,14 @@ file(GLOB_RECURSE tree RELATIVE "${SCRATCH}/install" "${SCRATCH}/install/*")
 list(APPEND tree "${DOC_DIR}/complex-demo.1.html")
 file(REMOVE_RECURSE "${SCRATCH}/install")
 
-# The notices of what the program links in, in the package's docs at DOC,
-# and the licence the tree gives its packages naming it.
-function(check_notices doc)
+# A package's docs at DOC: the man page rendered as HTML, with no roff
+# request left in it; the notices of what the program links in, and the
+# licence the tree gives its packages naming it.
+function(check_docs doc)
+    file(READ "${doc}/complex-demo.1.html" page)
+    if(NOT page MATCHES "^<!DOCTYPE html>" OR page MATCHES "\n\\.(TH|SH|B|I) ")
+        message(FATAL_ERROR "${doc}/complex-demo.1.html is not the man page as HTML:\n${page}")
+    endif()
     include("${BUILD_DIR}/CPackConfig.cmake")
     execute_process(COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${PROGRAM} -D NM=${NM} -D DOC=${doc}
             "-D LICENCE=${CPACK_COMPLEX_DEMO_LICENCE}"
@@ -107,16 +112,6 @@ function(check_notices doc)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "the package lacks notices of what its program links in")
     endif()
-endfunction()
-
-# What each package holds beside the tree: the man page rendered as HTML,
-# with no roff request left in it, and the notices.
-function(check_docs doc)
-    file(READ "${doc}/complex-demo.1.html" page)
-    if(NOT page MATCHES "^<!DOCTYPE html>" OR page MATCHES "\n\\.(TH|SH|B|I) ")
-        message(FATAL_ERROR "${doc}/complex-demo.1.html is not the man page as HTML:\n${page}")
-    endif()
-    check_notices("${doc}")
 endfunction()
 
 if(CHECK STREQUAL "zip")
