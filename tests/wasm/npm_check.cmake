@@ -25,8 +25,7 @@ endfunction()
 
 # With PUBLINT, only publint's verdict on the package as packed.
 if(PUBLINT)
-    file(MAKE_DIRECTORY "${SCRATCH}/unpacked")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${PACKAGE}" WORKING_DIRECTORY "${SCRATCH}/unpacked")
+    file(ARCHIVE_EXTRACT INPUT "${PACKAGE}" DESTINATION "${SCRATCH}/unpacked")
     execute_process(COMMAND ${PUBLINT} --strict "${SCRATCH}/unpacked/package"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT status EQUAL 0 OR NOT out MATCHES "All good!")
