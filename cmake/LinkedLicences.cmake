@@ -2,25 +2,10 @@
 # SPDX-License-Identifier: MIT
 
 # What others' libraries link into the program, and the notices their
-# licences ask every copy to carry, installed beside LICENSE. The texts are
-# the system's own files, copied as they are: the Debian copyright file of
-# the package the library comes from, and the licence text it refers to.
-#
-#   Windows (MinGW-w64, linked with -static): winpthreads (expat, and
-#   BSD-3-Clause for pthread.h) and the MinGW-w64 runtime (ZPL-2.1 and
-#   others), whose binary redistributions must reproduce their notices:
-#   LICENSE.mingw-w64.
-#   The static program (COMPLEX_DEMO_STATIC): the GNU C Library
-#   (LGPL-2.1-or-later): its text (LGPL-2.1), its copyright file
-#   (LICENSE.glibc), and where the exact source of the version linked is
-#   found (SOURCE.glibc).
-#   The C++ runtime, linked in by default: GCC's runtime library exception
-#   asks for no notice.
-#   WebAssembly (Emscripten): its JavaScript runtime (MIT or NCSA), its C
-#   library, derived from musl (MIT), and LLVM's libc++, libc++abi and
-#   compiler-rt (Apache-2.0 with the LLVM exception): Debian's copyright
-#   file of emscripten, which holds them all (LICENSE.emscripten), and the
-#   text of the Apache licence (Apache-2.0).
+# licences ask every copy to carry, installed beside LICENSE: the system's
+# own files, as they are, the Debian copyright file of the package each
+# library comes from and the licence text it refers to (docs/packaging.md
+# lists them). GCC's runtime library exception asks for no notice.
 #
 # Sets, for the packaging and the tests:
 #   COMPLEX_DEMO_LICENCE  the licence of the program as built, in SPDX's

@@ -49,31 +49,8 @@ output(epoch git log -1 --format=%ct)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 output(commit git rev-parse HEAD)
 
-# The C++ compiler that CMake found for the tree in DIR.
-function(compiler_of dir out)
-    file(GLOB found ${dir}/CMakeFiles/*/CMakeCXXCompiler.cmake)
-    file(STRINGS "${found}" cxx REGEX "^set\\(CMAKE_CXX_COMPILER \"")
-    string(REGEX REPLACE "^set\\(CMAKE_CXX_COMPILER \"([^\"]*)\"\\)$" "\\1" cxx "${cxx}")
-    set(${out} ${cxx} PARENT_SCOPE)
-endfunction()
-
-# The compiler that built the tree in DIR, and the packages its C library
-# and C++ runtime come from, with their versions, for the bill of materials.
-function(toolchain_of dir out)
-    compiler_of(${dir} cxx)
-    output(version ${cxx} --version)
-    string(REGEX REPLACE "\n.*" "" version "${version}")
-    set(text "compiler: ${version}")
-    foreach(library IN ITEMS libc.a libstdc++.a)
-        output(file ${cxx} -print-file-name=${library})
-        file(REAL_PATH ${file} file)
-        output(owner dpkg-query -S ${file})
-        string(REGEX REPLACE ":.*" "" owner "${owner}")
-        output(owned dpkg-query -W -f=\${Version} ${owner})
-        string(APPEND text "; ${library} from ${owner} ${owned}")
-    endforeach()
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+# What built each tree, and the licence it gives its program.
+include(${CMAKE_CURRENT_LIST_DIR}/BillOfMaterials.cmake)
 
 # Each file of the set: its name, its licence, and how it was built.
 set(files "")
@@ -94,16 +71,6 @@ endfunction()
 
 file(REMOVE_RECURSE ${dist})
 file(MAKE_DIRECTORY ${dist})
-
-# The licence of the program the tree in DIR built: the project's, and that
-# of each library linked into it (see cmake/LinkedLicences.cmake).
-function(licence_of dir out)
-    include(${dir}/CPackConfig.cmake)
-    if(NOT CPACK_COMPLEX_DEMO_LICENCE)
-        message(FATAL_ERROR "release set: ${dir} says nothing of its program's licence")
-    endif()
-    set(${out} "${CPACK_COMPLEX_DEMO_LICENCE}" PARENT_SCOPE)
-endfunction()
 
 foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
     # This machine's own is packed from the tree the README's tests ran in.
@@ -126,8 +93,7 @@ foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
         include(${top}build/${preset}/CPackConfig.cmake)
         set(version ${CPACK_PACKAGE_VERSION})
     endif()
-    toolchain_of(${top}build/${preset} built)
-    licence_of(${top}build/${preset} licence)
+    complex_demo_toolchain_of(${top}build/${preset} built licence)
     file(GLOB packages ${top}build/${preset}/packages/*.deb ${top}build/${preset}/packages/*.rpm)
     foreach(package IN LISTS packages)
         collect(${package} "${licence}" "${built}")
@@ -153,8 +119,7 @@ foreach(debian IN LISTS COMPLEX_DEMO_ARCHITECTURES)
     file(REMOVE_RECURSE ${dir}/packages)
     step("${arch}: .tar.gz of the static program" ${CMAKE_CPACK_COMMAND} -G TGZ
         --config ${dir}/CPackConfig.cmake -B ${dir}/packages)
-    toolchain_of(${dir} built)
-    licence_of(${dir} licence)
+    complex_demo_toolchain_of(${dir} built licence)
     collect(${dir}/packages/complex-demo-${version}-${arch}-linux.tar.gz "${licence}" "${built}")
 endforeach()
 
@@ -162,32 +127,23 @@ endforeach()
 step("windows: configure" ${CMAKE_COMMAND} --preset windows)
 step("windows: build" ${CMAKE_COMMAND} --build --preset windows)
 step("windows: .zip and installer" ${CMAKE_CPACK_COMMAND} --preset windows)
-compiler_of(${top}build/windows cxx)
-output(built ${cxx} --version)
-string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
-licence_of(${top}build/windows licence)
+complex_demo_toolchain_of(${top}build/windows built licence)
 foreach(suffix IN ITEMS .zip -setup.exe)
     collect(${top}build/windows/packages/complex-demo-${version}-x86_64-windows${suffix}
         "${licence}" "${built}")
 endforeach()
 
-# ---- WebAssembly ----
 # The page's .zip and the npm package, which the wasm preset's build makes
-# in build/wasm/packages. The program links Emscripten's C library (musl)
-# and LLVM's C++ runtime in.
+# in build/wasm/packages.
 step("wasm: configure" ${CMAKE_COMMAND} --preset wasm)
 # Only what this run makes, dated from this commit.
 file(REMOVE_RECURSE ${top}build/wasm/packages)
 step("wasm: build, the page's .zip and the npm package" ${CMAKE_COMMAND} --build --preset wasm)
-licence_of(${top}build/wasm licence)
-compiler_of(${top}build/wasm cxx)
-output(built ${cxx} --version)
-string(REGEX REPLACE "\n.*" "" built "compiler: ${built}")
+complex_demo_toolchain_of(${top}build/wasm built licence)
 foreach(suffix IN ITEMS -web.zip -npm.tgz)
     collect(${top}build/wasm/packages/complex-demo-${version}${suffix}
         "${licence}" "${built}")
 endforeach()
-# ---- end of WebAssembly ----
 
 # The committed tree alone, whatever the working tree holds: git archive
 # dates every file from the commit, and gzip -n leaves out its own name and
@@ -209,7 +165,6 @@ set(built_${key} "the committed tree of ${commit}")
 # its checksums and what built it, dated from the commit.
 list(SORT files)
 set(bom_name complex-demo-${version}.spdx.json)
-include(${CMAKE_CURRENT_LIST_DIR}/BillOfMaterials.cmake)
 complex_demo_write_bom(${dist} ${bom_name} ${version} ${commit} ${files})
 list(APPEND files ${bom_name})
 list(SORT files)

@@ -4,10 +4,9 @@
 # The release set's bill of materials as BillOfMaterials.cmake writes it,
 # over files of the test's own: held to the rules of SPDX 2.3
 # (spdx_rules.cmake), and read back field by field: the document's
-# namespace, the package's name, version and licences, and
-# each file's name, checksums (computed here from its bytes), licence and
-# how it was built. The release set's own test (tests/release/bom_check.cmake)
-# reads the real one against the trees that made it.
+# namespace, the package's name, version and licences, and each file's
+# name, checksums (computed here from its bytes), licence and how it was
+# built. The release set's own test reads the real one.
 #
 #   cmake -D MODULE=cmake/BillOfMaterials.cmake -D SCRATCH=... -P tests/bom_write_check.cmake
 cmake_minimum_required(VERSION 3.25)

@@ -3,34 +3,23 @@
 
 # What others' libraries link into a program, read from its own symbols, and
 # the notices their licences ask every copy of it to carry: each must be in
-# the package's documentation and, where a bill of materials is given, named
-# in its entry for the package.
+# the package's documentation DOC and named in the licence the package is
+# given: its entry in the bill of materials BOM (by FILE_NAME), or LICENCE.
 #
-#   cmake -D PROGRAM=... -D NM=... -D DOC=... [-D BOM=... -D FILE_NAME=...]
-#         [-D LICENCE=...] -P tests/linked_licences_check.cmake
-#   cmake -D PROGRAM=....js -D SYMBOLS=....js.symbols -D DOC=... ...
+#   cmake -D PROGRAM=... -D NM=... [-D DOC=...] [-D BOM=... -D FILE_NAME=...]
+#         [-D LICENCE=...] [-D ARCHIVE=... -D SCRATCH=...] [-D PACKAGED=...]
+#         -P tests/linked_licences_check.cmake
 #
-# A WebAssembly program keeps no names in its module: SYMBOLS, the map of
-# its functions' names that Emscripten writes beside it, stands for nm's.
-# ARCHIVE, when given, is unpacked into SCRATCH first, and DOC and PACKAGED
-# name files inside it.
-#
-# PROGRAM is the program as linked, with its symbols (the build tree's: the
-# packages hold it stripped), NM the nm that reads it, DOC the package's
-# documentation folder, unpacked or installed (none: its notices are not
-# looked for); BOM the release set's SPDX document, FILE_NAME the package's
-# name in it; LICENCE, instead, the expression the build tree gives the
-# release set for its packages. PACKAGED, if given, is the
-# program as the package holds it, which must have PROGRAM's GNU build ID.
+# PROGRAM is the program as linked, with its symbols (the packages hold it
+# stripped), NM the nm that reads it; a WebAssembly module keeps no names,
+# so SYMBOLS, the map Emscripten writes beside it, stands for NM. ARCHIVE,
+# when given, is unpacked into SCRATCH, and DOC and PACKAGED name files in
+# it. PACKAGED, the program as the package holds it, must be PROGRAM: the
+# same GNU build ID, or for WebAssembly the same bytes.
 cmake_policy(VERSION 3.25)
 
-foreach(variable IN ITEMS PROGRAM)
-    if(NOT ${variable} OR NOT (NM OR SYMBOLS))
-        message(FATAL_ERROR "give -D ${variable}=...")
-    endif()
-endforeach()
-if(NOT DOC AND NOT BOM)
-    message(FATAL_ERROR "give -D DOC=..., -D BOM=... or both")
+if(NOT PROGRAM OR NOT (NM OR SYMBOLS) OR NOT (DOC OR BOM))
+    message(FATAL_ERROR "give -D PROGRAM=..., -D NM=... or -D SYMBOLS=..., and -D DOC=... or -D BOM=...")
 endif()
 
 # What the licences ask for, a library a row: its name; a symbol that only
@@ -69,11 +58,7 @@ set(libraries
 if(ARCHIVE)
     file(REMOVE_RECURSE "${SCRATCH}")
     file(MAKE_DIRECTORY "${SCRATCH}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${ARCHIVE}" WORKING_DIRECTORY "${SCRATCH}"
-        RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "unpacking ${ARCHIVE} failed: ${status}")
-    endif()
+    file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION "${SCRATCH}")
     set(DOC "${SCRATCH}/${DOC}")
     if(PACKAGED)
         set(PACKAGED "${SCRATCH}/${PACKAGED}")
@@ -92,7 +77,9 @@ else()
     endif()
 endif()
 
-if(PACKAGED AND SYMBOLS)
+if(PACKAGED AND NOT EXISTS "${PACKAGED}")
+    message(FATAL_ERROR "no program at ${PACKAGED}")
+elseif(PACKAGED AND SYMBOLS)
     # The same program: the same bytes.
     file(SHA256 "${PROGRAM}" linked)
     file(SHA256 "${PACKAGED}" packaged)
@@ -113,9 +100,8 @@ elseif(PACKAGED)
     endif()
 endif()
 
-# The licence the package is given: the bill of materials' (BOM), or the
-# expression the build tree hands the release set for it (LICENCE, its CPack
-# configuration's CPACK_COMPLEX_DEMO_LICENCE), if either is given.
+# The licence the package is given: the bill of materials' entry for it, or
+# LICENCE, the expression its build tree hands the release set.
 set(concluded "${LICENCE}")
 if(BOM)
     file(READ "${BOM}" document)
@@ -146,54 +132,46 @@ function(check_named licence)
     endif()
 endfunction()
 
-list(LENGTH libraries count)
-math(EXPR last "${count} - 1")
-foreach(index RANGE 0 ${last} 4)
-    math(EXPR at "${index} + 1")
-    list(GET libraries ${index} library)
-    list(GET libraries ${at} symbol)
-    math(EXPR at "${index} + 2")
-    list(GET libraries ${at} notices)
-    math(EXPR at "${index} + 3")
-    list(GET libraries ${at} licences)
+while(libraries)
+    list(POP_FRONT libraries library symbol notices licences)
     if(NOT symbols MATCHES "(^|\n)[0-9a-fA-F]+ [A-Za-z] ${symbol}\n")
         message(STATUS "${library}: not linked in (no ${symbol} defined in the program)")
         continue()
     endif()
     message(STATUS "${library}: linked in (${symbol} defined in the program)")
     string(REPLACE "|" ";" notices "${notices}")
-    list(LENGTH notices pairs)
-    if(pairs GREATER 0 AND DOC)
-        math(EXPR pairs "${pairs} - 1")
-        foreach(pair RANGE 0 ${pairs} 2)
-            math(EXPR text_at "${pair} + 1")
-            list(GET notices ${pair} notice)
-            list(GET notices ${text_at} text)
-            string(REPLACE "\\n" "\n" text "${text}")
-            if(NOT EXISTS "${DOC}/${notice}")
-                string(APPEND failures "  ${library}: no ${notice} in ${DOC}\n")
-                continue()
-            endif()
-            file(READ "${DOC}/${notice}" held)
-            string(FIND "${held}" "${text}" found)
-            if(found EQUAL -1)
-                string(APPEND failures "  ${library}: ${DOC}/${notice} does not say \"${text}\"\n")
-            else()
-                message(STATUS "  ${notice}: says \"${text}\"")
-            endif()
-        endforeach()
+    if(NOT DOC)
+        set(notices "")
     endif()
+    while(notices)
+        list(POP_FRONT notices notice text)
+        string(REPLACE "\\n" "\n" text "${text}")
+        if(NOT EXISTS "${DOC}/${notice}")
+            string(APPEND failures "  ${library}: no ${notice} in ${DOC}\n")
+            continue()
+        endif()
+        file(READ "${DOC}/${notice}" held)
+        string(FIND "${held}" "${text}" found)
+        if(found EQUAL -1)
+            string(APPEND failures "  ${library}: ${DOC}/${notice} does not say \"${text}\"\n")
+        else()
+            message(STATUS "  ${notice}: says \"${text}\"")
+        endif()
+    endwhile()
     if(concluded)
         string(REPLACE "|" ";" licences "${licences}")
         foreach(licence IN LISTS licences)
             check_named("${licence}")
         endforeach()
     endif()
-endforeach()
+endwhile()
 if(concluded)
     set(library "the project itself")
     check_named(MIT)
 endif()
 if(failures)
     message(FATAL_ERROR "What is linked into ${PROGRAM} asks for what is missing:\n${failures}")
+endif()
+if(ARCHIVE)
+    file(REMOVE_RECURSE "${SCRATCH}")
 endif()

@@ -2,10 +2,9 @@
 # SPDX-License-Identifier: MIT
 
 # The Windows .zip and installer, each made by cpack in a scratch folder and
-# tried under Wine as its user would (see windows_release_check.cmake), in a
-# Wine prefix of their own, made afresh once for both, a copy of one the
-# build makes. They share it, so they run one at a time. Label release:
-# ctest -L release runs them alone.
+# tried under Wine as its user would (windows_release_check.cmake), one at a
+# time in a Wine prefix made afresh for both, a copy of one the build makes.
+# Label release: ctest -L release runs them alone.
 find_program(WINESERVER NAMES wineserver)
 find_program(WINEBOOT NAMES wineboot)
 set(release_check

@@ -3,25 +3,20 @@
 
 # The Windows packages tried as their users would, under Wine, in a Wine
 # prefix of these checks' own (WINE_PREFIX). CHECK says which:
-#   template   makes a new prefix (TEMPLATE), which nothing runs in: the
-#              build makes it once
-#   prefix     makes the prefix afresh for the two others, a copy of the
-#              template: many times quicker than wineboot --init
-#   zip        makes the .zip, unpacks it, checks that it holds the install
-#              tree with the man page rendered as HTML, and runs its program
-#   installer  makes the installer, checks that it shows the licence before
-#              installing, runs it silently, runs the program from Program
-#              Files, finds its Start menu folder holding the uninstaller,
-#              then runs the uninstaller, silently, and checks that neither
-#              a file nor a registry key of the program is left; then the
-#              same into another folder given with /D=
-# and, with it: WINE, WINESERVER, WINEBOOT, CPACK, BUILD_DIR, CONFIG,
-# SCRATCH, EXPECTED (the report with "\n"), DOC_DIR (the docs' directory in
-# the install tree), FILE_NAME (the package's name without its extension),
-# VENDOR and REGISTRY_KEY (the installer's key, Software\VENDOR\REGISTRY_KEY).
-# PROGRAM and NM (the program as linked, and the nm that reads it: both
-# packages must carry the notices of what it links, see
-# linked_licences_check.cmake).
+#   template   makes a new prefix (TEMPLATE), once, in the build
+#   prefix     makes the prefix afresh, a copy of the template: many times
+#              quicker than wineboot --init
+#   zip        the .zip unpacked: the install tree, the man page as HTML,
+#              the notices, and its program run
+#   installer  the installer shows the licence, installs silently, the
+#              program runs from Program Files, the Start menu folder holds
+#              the uninstaller, which leaves no file and no registry key of
+#              the program; then the same into another folder given by /D=
+# With WINE, WINESERVER, WINEBOOT, CPACK, BUILD_DIR, CONFIG, SCRATCH,
+# EXPECTED, DOC_DIR (the docs' directory in the install tree), FILE_NAME
+# (the package's name without its ending), VENDOR and REGISTRY_KEY (the
+# installer's key, Software\VENDOR\REGISTRY_KEY), and PROGRAM and NM (the
+# program as linked and the nm that reads it, for linked_licences_check.cmake).
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
@@ -36,8 +31,7 @@ set(wine_env env WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all
     WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
 
 # Runs a command of the prefix and waits until every process it started has
-# ended and the registry is written out (wineserver -w waits for this
-# prefix's server alone).
+# ended and the registry is written out.
 function(in_wine)
     execute_process(COMMAND ${wine_env} ${ARGN} RESULT_VARIABLE status
         OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -48,9 +42,8 @@ function(in_wine)
 endfunction()
 
 # Runs the installed PROGRAM and checks its report. Wine on a loaded
-# machine now and then fails to start a program, saying nothing (status 1,
-# no output): such a start is tried again, twice at most, before the run
-# that is checked.
+# machine now and then starts nothing, saying nothing (status 1): such a
+# start is tried again, twice at most, before the run that is checked.
 function(check_installed_run program)
     foreach(try RANGE 2)
         execute_process(COMMAND ${wine_env} "${WINE}" "${program}" RESULT_VARIABLE status
@@ -82,8 +75,7 @@ endif()
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 
-# Makes the package with GENERATOR in the scratch folder, named FILE_NAME
-# and the ending given, and gives its path.
+# Makes the package with GENERATOR in the scratch folder; gives its path.
 function(make_package generator ending out)
     execute_process(COMMAND "${CPACK}" -G ${generator} -C "${CONFIG}" -B "${SCRATCH}/out"
             --config "${BUILD_DIR}/CPackConfig.cmake"
@@ -103,10 +95,14 @@ file(GLOB_RECURSE tree RELATIVE "${SCRATCH}/install" "${SCRATCH}/install/*")
 list(APPEND tree "${DOC_DIR}/complex-demo.1.html")
 file(REMOVE_RECURSE "${SCRATCH}/install")
 
-# The notices of what the program links in, in the package's docs at DOC.
-function(check_notices doc)
-    # The licence the tree gives its packages, which the bill of materials
-    # takes, must name what the program links in too.
+# A package's docs at DOC: the man page rendered as HTML, with no roff
+# request left in it; the notices of what the program links in, and the
+# licence the tree gives its packages naming it.
+function(check_docs doc)
+    file(READ "${doc}/complex-demo.1.html" page)
+    if(NOT page MATCHES "^<!DOCTYPE html>" OR page MATCHES "\n\\.(TH|SH|B|I) ")
+        message(FATAL_ERROR "${doc}/complex-demo.1.html is not the man page as HTML:\n${page}")
+    endif()
     include("${BUILD_DIR}/CPackConfig.cmake")
     execute_process(COMMAND "${CMAKE_COMMAND}" -D PROGRAM=${PROGRAM} -D NM=${NM} -D DOC=${doc}
             "-D LICENCE=${CPACK_COMPLEX_DEMO_LICENCE}"
@@ -118,14 +114,6 @@ function(check_notices doc)
     endif()
 endfunction()
 
-# The man page, rendered: HTML, and no roff request left in it.
-function(check_html_page file)
-    file(READ "${file}" page)
-    if(NOT page MATCHES "^<!DOCTYPE html>" OR page MATCHES "\n\\.(TH|SH|B|I) ")
-        message(FATAL_ERROR "${file} is not the man page rendered as HTML:\n${page}")
-    endif()
-endfunction()
-
 if(CHECK STREQUAL "zip")
     make_package(ZIP .zip zip)
     file(ARCHIVE_EXTRACT INPUT "${zip}" DESTINATION "${SCRATCH}/unpacked")
@@ -133,8 +121,7 @@ if(CHECK STREQUAL "zip")
     # nothing else beside it.
     check_tree("${SCRATCH}/unpacked/${FILE_NAME}" ${tree})
     set(root "${SCRATCH}/unpacked/${FILE_NAME}")
-    check_html_page("${root}/${DOC_DIR}/complex-demo.1.html")
-    check_notices("${root}/${DOC_DIR}")
+    check_docs("${root}/${DOC_DIR}")
     check_run(COMMAND ${wine_env} "${WINE}" "${root}/bin/complex-demo.exe" extra arguments
         EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
     # The prefix's server gone before the next check takes the prefix.
@@ -180,15 +167,26 @@ function(drive_files out)
     list(SORT files)
     set(${out} "${files}" PARENT_SCOPE)
 endfunction()
+# What differs on drive C: from what it held before the installer ran, or "".
+function(drive_changes out)
+    drive_files(after)
+    set(left ${after})
+    list(REMOVE_ITEM left ${before})
+    set(gone ${before})
+    list(REMOVE_ITEM gone ${after})
+    set(${out} "" PARENT_SCOPE)
+    if(left OR gone)
+        set(${out} "drive C: differs: left [${left}], gone [${gone}]\n" PARENT_SCOPE)
+    endif()
+endfunction()
 
 # The questions asked after each run of the installer or the uninstaller
 # (the program run, the registry's keys) go to one server that stays up
 # for them, instead of each starting its own, which takes seconds; it is
-# ended, the registry written out, before the next run. Should a check
-# fail first, it ends by itself 30 seconds after its last program.
+# ended, the registry written out, before the next run, or ends by itself
+# 30 seconds after its last program. It and Wine's services are started
+# with nothing of this script's to hold open.
 function(wine_up)
-    # The server, and Wine's services that the first program would start,
-    # stay in the background: with nothing of this script's to hold open.
     foreach(command IN ITEMS "${WINESERVER};-p30" "${WINEBOOT}")
         execute_process(COMMAND ${wine_env} ${command}
             INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
@@ -230,8 +228,7 @@ endif()
 in_wine("${WINE}" "${installer}" /S)
 set(installed_tree ${tree} Uninstall.exe)
 check_tree("${installed}" ${installed_tree})
-check_html_page("${installed}/${DOC_DIR}/complex-demo.1.html")
-check_notices("${installed}/${DOC_DIR}")
+check_docs("${installed}/${DOC_DIR}")
 registry_lines(named)
 wine_up()
 check_installed_run("C:\\Program Files\\complex-demo\\bin\\complex-demo.exe")
@@ -252,14 +249,8 @@ endif()
 
 in_wine("${WINE}" "C:\\Program Files\\complex-demo\\Uninstall.exe" /S)
 set(failures "")
-drive_files(after)
-if(NOT after STREQUAL before)
-    set(left ${after})
-    list(REMOVE_ITEM left ${before})
-    set(gone ${before})
-    list(REMOVE_ITEM gone ${after})
-    string(APPEND failures "drive C: differs after the uninstall: left [${left}], gone [${gone}]\n")
-endif()
+drive_changes(changed)
+string(APPEND failures "${changed}")
 wine_up()
 registry_has("${uninstall_key}" listed)
 registry_has("${vendor_key}" kept)
@@ -296,10 +287,8 @@ if(left_there)
     message(FATAL_ERROR "installed with /D= and uninstalled, it left [${left_there}]")
 endif()
 file(REMOVE_RECURSE "${drive}/another")
-drive_files(after)
-if(NOT after STREQUAL before)
-    set(left ${after})
-    list(REMOVE_ITEM left ${before})
-    message(FATAL_ERROR "installed with /D= and uninstalled, it left [${left}]")
+drive_changes(changed)
+if(changed)
+    message(FATAL_ERROR "installed with /D= and uninstalled: ${changed}")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -9,9 +9,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/release_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
-file(MAKE_DIRECTORY "${SCRATCH}/unpacked" "${SCRATCH}/empty")
-must("unpacking ${ARCHIVE}" ${CMAKE_COMMAND} -E tar xzf "${ARCHIVE}"
-    WORKING_DIRECTORY "${SCRATCH}/unpacked")
+file(MAKE_DIRECTORY "${SCRATCH}/empty")
+file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION "${SCRATCH}/unpacked")
 set(top complex-demo-${VERSION}-${GNU_ARCH}-linux)
 # The C library's notices beside the licence (see notices_check.cmake).
 installed_files(expected share/doc/complex-demo/LICENSE share/doc/complex-demo/LICENSE.glibc

@@ -72,15 +72,13 @@ const limited = (limit) => run(["-c", `ulimit ${limit} && exec "$0" "$1"`, proce
 
 // Each case: its name, the run, and what it must give. `stdout` is the
 // bytes expected on a collected standard output, or undefined where it
-// goes elsewhere.
+// goes elsewhere; `whole` is a run that delivers the report and exits 0.
+const whole = { status: 0, stdout: expected, stderr: Buffer.alloc(0) };
 const cases = [
-    { name: "no arguments", run: () => run([program], "pipe"),
-      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
-    { name: "arguments are ignored", run: () => run([program, "--help", "-v", "3"], "pipe"),
-      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
+    { name: "no arguments", run: () => run([program], "pipe"), ...whole },
+    { name: "arguments are ignored", run: () => run([program, "--help", "-v", "3"], "pipe"), ...whole },
     { name: "printf's conversions as arguments",
-      run: () => run([program, "%s%s%n", "%f %f", "%s: C: %f"], "pipe"),
-      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
+      run: () => run([program, "%s%s%n", "%f %f", "%s: C: %f"], "pipe"), ...whole },
     { name: "the report in a file", run: async () => {
           const file = path.join(scratch, "report.txt");
           const fd = fs.openSync(file, "w");
@@ -89,7 +87,7 @@ const cases = [
           result.stdout = fs.readFileSync(file);
           return result;
       },
-      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
+      ...whole },
     { name: "a full device", run: () => {
           const fd = fs.openSync("/dev/full", "w");
           return run([program], fd).finally(() => fs.closeSync(fd));
@@ -109,8 +107,7 @@ const cases = [
           { command: "/bin/sh" }),
       status: 0, stdout: Buffer.alloc(0), stderr: Buffer.alloc(0) },
     // A run allocates nothing: with all memory taken it still reports whole.
-    { name: "all memory taken before main", run: () => run(starved, "pipe"),
-      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
+    { name: "all memory taken before main", run: () => run(starved, "pipe"), ...whole },
     { name: "a close of standard output that fails",
       run: () => run(["-r", failingClose, program], "pipe"),
       status: 1, stdout: expected, stderr: writeError("I/O error") },
@@ -118,8 +115,7 @@ const cases = [
     { name: "an address space too small for the module's memory", run: () => limited("-v 4194304"),
       status: 1, stdout: Buffer.from("Error: Out of memory\n"), stderr: Buffer.alloc(0) },
     // A plain script runs with 50 MiB of data, and so must the program, whose memory is small.
-    { name: "data limited to 50 MiB", run: () => limited("-d 51200"),
-      status: 0, stdout: expected, stderr: Buffer.alloc(0) },
+    { name: "data limited to 50 MiB", run: () => limited("-d 51200"), ...whole },
     { name: "a damaged module", run: () => run([damaged], "pipe"), status: "failure" },
 ];
 

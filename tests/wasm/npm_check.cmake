@@ -2,17 +2,13 @@
 # SPDX-License-Identifier: MIT
 
 # The npm package PACKAGE as its user meets it, offline, with npm (NPM) and
-# Node.js (NODE), or with PUBLINT given, publint's lint of it alone:
-# - publint finds nothing to say of it (--strict: not even a suggestion);
-# - installed with npm install --global into a fresh prefix in SCRATCH, it
-#   holds its own README, the licence, the notices of what is linked in
-#   and the man page, linked into the prefix's share/man; the complex-demo
-#   command it puts on that prefix's PATH prints exactly EXPECTED and exits
-#   0, and with an address space too small for its memory says
-#   "Error: Out of memory" and exits 1; require("complex-demo") fails with
-#   a message that it is a command, and the program inside is not offered;
-# - npx runs it from the package file as well;
-# - npm uninstall --global leaves nothing of it in the prefix.
+# Node.js (NODE): installed with npm install --global into a fresh prefix in
+# SCRATCH, it holds its own README, the licence, the notices and the man
+# page, linked into the prefix's share/man; its command prints exactly
+# EXPECTED, whatever the arguments, and says "Error: Out of memory" in an
+# address space too small; require() of it or of the program inside fails;
+# npx runs it from the file; npm uninstall leaves nothing of it. With
+# PUBLINT given: publint --strict's lint of it alone, which must say nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/../check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -29,8 +25,7 @@ endfunction()
 
 # With PUBLINT, only publint's verdict on the package as packed.
 if(PUBLINT)
-    file(MAKE_DIRECTORY "${SCRATCH}/unpacked")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${PACKAGE}" WORKING_DIRECTORY "${SCRATCH}/unpacked")
+    file(ARCHIVE_EXTRACT INPUT "${PACKAGE}" DESTINATION "${SCRATCH}/unpacked")
     execute_process(COMMAND ${PUBLINT} --strict "${SCRATCH}/unpacked/package"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT status EQUAL 0 OR NOT out MATCHES "All good!")
