@@ -10,7 +10,6 @@ include(CheckLinkerFlag)
 # Not in Debug builds: their debug information keeps the absolute paths, so
 # that a debugger finds the sources from any directory.
 function(complex_demo_reproducible target)
-    # What the toolchain takes is an answer, not news: the checks run quietly.
     set(CMAKE_REQUIRED_QUIET ON)
     # GNU ld writes the time of the link into a PE header unless told not to.
     if(WIN32)
