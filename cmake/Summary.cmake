@@ -25,10 +25,8 @@ function(complex_demo_summary)
     endif()
     # The tests this build cannot run, each with the reason.
     get_property(skipped GLOBAL PROPERTY COMPLEX_DEMO_SKIPPED_TESTS)
-    set(skipped_lines "")
-    foreach(test IN LISTS skipped)
-        string(APPEND skipped_lines "\n   skipped here: ${test}")
-    endforeach()
+    list(TRANSFORM skipped PREPEND "\n   skipped here: ")
+    list(JOIN skipped "" skipped_lines)
     message(STATUS "${PROJECT_NAME} ${PROJECT_VERSION}: ${type} for ${CMAKE_SYSTEM_NAME} "
         "${CMAKE_SYSTEM_PROCESSOR}\n"
         "   compiler: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}, ${CMAKE_CXX_COMPILER}\n"

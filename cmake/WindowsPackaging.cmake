@@ -22,10 +22,9 @@ endif()
 
 # complex-demo-1.0.0-x86_64-windows.zip and ...-windows-setup.exe: the
 # processor in Windows' own lower-case spelling of it.
-string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
-set(COMPLEX_DEMO_WINDOWS_PACKAGE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${processor}-windows)
+string(TOLOWER ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-windows
+    COMPLEX_DEMO_WINDOWS_PACKAGE_NAME)
 set(CPACK_PACKAGE_FILE_NAME ${COMPLEX_DEMO_WINDOWS_PACKAGE_NAME})
-unset(processor)
 # The installer's name, and the time zone of the .zip's times: cpack reads
 # this file for each generator, with CPACK_GENERATOR set to it.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageRun.cmake)
