@@ -11,7 +11,7 @@
 #   GNU         its name for the GNU tools and RPM
 #   TRIPLET     the GNU triplet of Debian's compiler and C library for it
 #   PROCESSOR   CMAKE_SYSTEM_PROCESSOR of its build
-#   QEMU        the qemu-user program that runs it; empty for this machine's
+#   QEMU        the qemu-user program that runs it; empty for this machine's own
 #   STATIC_PIE  ON where its C library has a static PIE's start file (rcrt1.o)
 #   STATIC_TREE the build tree the release set packs its static program from
 # and lists ARCH in COMPLEX_DEMO_ARCHITECTURES and, where it runs under
