@@ -1,30 +1,21 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The Linux architectures the project builds, tests and packages: this file
-# is their one list. The build (PackageArchitecture.cmake and the cross
-# toolchain, toolchains/debian-cross.cmake), the release set
-# (ReleaseSet.cmake) and the tests read it; the presets cannot, so the test
-# presets.cross_architectures holds the cross presets to it, and
-# package.architecture_names holds each row to what Debian's tools and the
-# compiler say of the architecture.
+# The Linux architectures the project builds, tests and packages: their one
+# list, read by the build, the cross toolchain, the release set and the
+# tests. The presets cannot read it: presets.cross_architectures holds them
+# to it, and package.architecture_names holds each row to what Debian's tools
+# and the compiler say of the architecture.
 #
-# Each row sets, for the architecture by its Debian name ARCH:
-#   COMPLEX_DEMO_ARCH_<ARCH>_GNU         its name for the GNU tools and RPM
-#   COMPLEX_DEMO_ARCH_<ARCH>_TRIPLET     the GNU triplet of Debian's compiler
-#                                        and C library for it (TRIPLET-g++,
-#                                        /usr/TRIPLET)
-#   COMPLEX_DEMO_ARCH_<ARCH>_PROCESSOR   CMAKE_SYSTEM_PROCESSOR of its build
-#   COMPLEX_DEMO_ARCH_<ARCH>_QEMU        the qemu-user program that runs it
-#                                        here; empty for this machine's own
-#   COMPLEX_DEMO_ARCH_<ARCH>_STATIC_PIE  ON where its C library has the start
-#                                        file of a static PIE (rcrt1.o)
-# and, from those, COMPLEX_DEMO_ARCH_<ARCH>_STATIC_TREE: the build tree the
-# release set packs its static program from, the static preset's for this
-# machine's own, static-GNU for another
-# and appends ARCH to COMPLEX_DEMO_ARCHITECTURES (every row, in order) and,
-# where it runs under qemu-user, to COMPLEX_DEMO_CROSS_ARCHITECTURES (the
-# architectures that have presets of their name).
+# A row sets COMPLEX_DEMO_ARCH_<ARCH>_<FIELD> for the Debian name ARCH:
+#   GNU         its name for the GNU tools and RPM
+#   TRIPLET     the GNU triplet of Debian's compiler and C library for it
+#   PROCESSOR   CMAKE_SYSTEM_PROCESSOR of its build
+#   QEMU        the qemu-user program that runs it; empty for this machine's own
+#   STATIC_PIE  ON where its C library has a static PIE's start file (rcrt1.o)
+#   STATIC_TREE the build tree the release set packs its static program from
+# and lists ARCH in COMPLEX_DEMO_ARCHITECTURES and, where it runs under
+# qemu-user, in COMPLEX_DEMO_CROSS_ARCHITECTURES (those with presets).
 set(COMPLEX_DEMO_ARCHITECTURES "")
 set(COMPLEX_DEMO_CROSS_ARCHITECTURES "")
 macro(complex_demo_architecture arch)

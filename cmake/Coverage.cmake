@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# gcov instrumentation for every target of the project, when
-# COMPLEX_DEMO_COVERAGE asks for it; gcovr reads the data after the tests.
+# gcov instrumentation, when COMPLEX_DEMO_COVERAGE asks for it; gcovr reads
+# the data after the tests.
 function(complex_demo_coverage target)
     if(NOT COMPLEX_DEMO_COVERAGE)
         return()

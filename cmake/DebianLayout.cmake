@@ -1,12 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# Run by cpack on the staged install tree before it makes each package. For
-# the Debian package it makes the tree what Debian's policy asks for: the
-# man page compressed, the licence as a machine-readable copyright file in
-# place of LICENSE, a changelog, and lintian's overrides for what does not
-# apply to a package released by the project itself. Every other package keeps the tree as
-# cmake --install puts it down.
+# Run by cpack on the staged install tree before each package. The .deb's
+# tree becomes what Debian's policy asks for: the man page compressed, the
+# licence as a machine-readable copyright file, a changelog, and lintian's
+# overrides for what does not apply to a package the project releases itself.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()

@@ -22,7 +22,6 @@ include(CheckCXXSourceCompiles)
 #   range, and rounding it to binary64 afterwards is a second rounding. The
 #   program then needs a processor with SSE2.
 function(complex_demo_exact_arithmetic target)
-    # What the toolchain takes is an answer, not news: the checks run quietly.
     set(CMAKE_REQUIRED_QUIET ON)
     if(MSVC)
         target_compile_options(${target} INTERFACE /fp:precise)
@@ -48,9 +47,8 @@ function(complex_demo_exact_arithmetic target)
     endif()
 endfunction()
 
-# The arithmetic itself, header-only: src/complex.hpp, with what its users
-# are compiled with. The project and the target-flags build of its
-# differential test (tests/target_flags) both make it with this.
+# The header-only arithmetic, src/complex.hpp, with what its users are
+# compiled with; tests/target_flags makes it with this too.
 function(complex_demo_arithmetic_library name)
     cmake_path(SET src NORMALIZE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src)
     add_library(${name} INTERFACE)

@@ -3,9 +3,9 @@
 
 include(CheckCXXSourceCompiles)
 
-# libFuzzer's coverage instrumentation for every target of the project, when
-# COMPLEX_DEMO_FUZZ asks for it, so that the fuzzer sees which branches of
-# src/ an input reaches. The fuzz targets link libFuzzer's own main.
+# libFuzzer's coverage instrumentation, when COMPLEX_DEMO_FUZZ asks for it,
+# so that the fuzzer sees which branches of src/ an input reaches. The fuzz
+# targets link libFuzzer's own main.
 function(complex_demo_fuzzing target)
     if(NOT COMPLEX_DEMO_FUZZ)
         return()

@@ -4,12 +4,10 @@
 include(CheckCXXCompilerFlag)
 include(LinkerFlags)
 
-# The compiler hardening the OpenSSF guide lists for GCC and Clang, for every
-# target of the project, when COMPLEX_DEMO_HARDENING asks for it (packagers
-# who bring their own flags turn it off). Each option is used only where the
-# toolchain takes it.
+# The hardening the OpenSSF guide lists for GCC and Clang, when
+# COMPLEX_DEMO_HARDENING asks for it; each option only where the toolchain
+# takes it.
 function(complex_demo_hardening target)
-    # What the toolchain takes is an answer, not news: the checks run quietly.
     set(CMAKE_REQUIRED_QUIET ON)
     if(NOT COMPLEX_DEMO_HARDENING OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         return()
@@ -60,11 +58,6 @@ function(complex_demo_hardening target)
     if(WIN32 OR APPLE)
         return()
     endif()
-    foreach(flag IN ITEMS noexecstack relro now)
-        string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS_Z_${flag}" result)
-        complex_demo_check_linker_flag(LINKER:-z,${flag} ${result})
-        if(${result})
-            target_link_options(${target} INTERFACE LINKER:-z,${flag})
-        endif()
-    endforeach()
+    complex_demo_link_options_taken(${target} INTERFACE
+        LINKER:-z,noexecstack LINKER:-z,relro LINKER:-z,now)
 endfunction()

@@ -20,3 +20,15 @@ function(complex_demo_check_linker_flag flag result)
     endif()
     check_linker_flag(CXX "${flag}" ${result})
 endfunction()
+
+# Links TARGET (with SCOPE, as target_link_options takes it) with each flag
+# the linker takes.
+function(complex_demo_link_options_taken target scope)
+    foreach(flag IN LISTS ARGN)
+        string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS_${flag}" result)
+        complex_demo_check_linker_flag(${flag} ${result})
+        if(${result})
+            target_link_options(${target} ${scope} ${flag})
+        endif()
+    endforeach()
+endfunction()

@@ -1,11 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The names each packaging system gives the architecture the compiler builds
-# for: Debian's (amd64, arm64, ...) and the GNU tools' and RPM's (x86_64,
-# aarch64, ...), from the compiler's own GNU triplet and the table of
-# architectures (Architectures.cmake). Both are left empty for a platform not
-# named there, and cpack then names the package itself.
+# Debian's name (COMPLEX_DEMO_DEBIAN_ARCH) and the GNU tools' and RPM's
+# (COMPLEX_DEMO_GNU_ARCH) for the architecture the compiler builds for, from
+# its triplet and Architectures.cmake; empty for one not there, which cpack
+# then names itself.
 include(${CMAKE_CURRENT_LIST_DIR}/Architectures.cmake)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
     OUTPUT_VARIABLE complex_demo_machine OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

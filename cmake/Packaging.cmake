@@ -1,14 +1,11 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The packages cpack makes from the install tree: a .tar.gz everywhere but
-# Windows, a Debian package where dpkg is there to compute its dependencies,
-# and an RPM package where rpmbuild is there; Windows gets its own (see
-# WindowsPackaging.cmake). The .deb gets what Debian's policy asks for (see
-# DebianLayout.cmake), the .rpm what RPM's conventions ask for (see
-# RpmLayout.cmake); timestamps in both come from SOURCE_DATE_EPOCH when that
-# is set. Each is named for the architecture the program is built for, which
-# a cross build's toolchain chooses.
+# The packages cpack makes from the install tree: a .tar.gz, a .deb where
+# dpkg-shlibdeps can compute its dependencies and an .rpm where rpmbuild is
+# there (Windows has its own, WindowsPackaging.cmake), each named for the
+# architecture the toolchain builds for. DebianLayout.cmake and
+# RpmLayout.cmake give each the layout its distributions ask for.
 include(PackageArchitecture)
 
 set(COMPLEX_DEMO_MAINTAINER "complex-demo authors <complex-demo@users.noreply.invalid>"

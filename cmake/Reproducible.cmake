@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 
 include(CheckCXXCompilerFlag)
-include(CheckLinkerFlag)
+include(LinkerFlags)
 
 # Build paths kept out of what the compiler writes (debug information, file
 # names in assertions), so that the same sources built in two places give
@@ -10,15 +10,10 @@ include(CheckLinkerFlag)
 # Not in Debug builds: their debug information keeps the absolute paths, so
 # that a debugger finds the sources from any directory.
 function(complex_demo_reproducible target)
-    # What the toolchain takes is an answer, not news: the checks run quietly.
     set(CMAKE_REQUIRED_QUIET ON)
     # GNU ld writes the time of the link into a PE header unless told not to.
     if(WIN32)
-        complex_demo_check_linker_flag(LINKER:--no-insert-timestamp
-            COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
-        if(COMPLEX_DEMO_HAS_NO_INSERT_TIMESTAMP)
-            target_link_options(${target} INTERFACE LINKER:--no-insert-timestamp)
-        endif()
+        complex_demo_link_options_taken(${target} INTERFACE LINKER:--no-insert-timestamp)
     endif()
     check_cxx_compiler_flag(-ffile-prefix-map=a=b COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)
     if(NOT COMPLEX_DEMO_HAS_FILE_PREFIX_MAP)

@@ -1,12 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# Run by cpack on the staged install tree before it makes each package. For
-# the RPM package it moves the licence to where RPM keeps licences
-# (/usr/share/licenses/NAME, marked %license in Packaging.cmake), compresses
-# the man page as rpmbuild's own scripts would, and writes the package's
-# changelog entry. Every other package keeps the tree as
-# cmake --install puts it down.
+# Run by cpack on the staged install tree before each package. The .rpm's
+# licence moves to where RPM keeps licences (marked %license in
+# Packaging.cmake), its man page is compressed as rpmbuild's own scripts
+# would, and its changelog entry written.
 if(NOT CPACK_GENERATOR STREQUAL "RPM")
     return()
 endif()
@@ -16,8 +14,7 @@ file(MAKE_DIRECTORY "${root}/share/licenses/${CPACK_PACKAGE_NAME}")
 file(RENAME "${root}/${CPACK_COMPLEX_DEMO_DOCDIR}/LICENSE"
     "${root}/share/licenses/${CPACK_PACKAGE_NAME}/LICENSE")
 
-# gzip -9n: no name or time stamp in the header, so the same input gives the
-# same bytes.
+# No name or time stamp in the header (-n), so that rebuilds match.
 execute_process(COMMAND "${CPACK_COMPLEX_DEMO_GZIP}" -9nf
         "${root}/${CPACK_COMPLEX_DEMO_MANDIR}/man1/${CPACK_PACKAGE_NAME}.1"
     RESULT_VARIABLE status)

@@ -1,12 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# Makes the .rpm of a build tree with cpack, for the scripts that make one
-# (the release set, the .rpm's test). rpmbuild cannot take a path that holds
-# a space (cpack stops at "rpmbuild can't handle paths with spaces"), and a
-# clone may be anywhere: where DIR holds one, cpack works in a fresh folder
-# under the system's temporary directory instead, and the .rpm is copied
-# into DIR. Script mode only (cmake -P).
+# Makes the .rpm of a build tree with cpack, in script mode (the release
+# set, the .rpm's test). rpmbuild cannot take a path that holds a space, and
+# a clone may be anywhere: where DIR holds one, cpack works in a fresh folder
+# under the temporary directory, and the .rpm is copied into DIR.
 #
 #   complex_demo_cpack_rpm(CONFIG <CPackConfig.cmake> DIR <dir>
 #       [BUILD_CONFIG <config>] [CPACK <cpack>] [QUIET])

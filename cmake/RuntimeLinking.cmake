@@ -42,22 +42,8 @@ function(complex_demo_runtime_linking target)
     if(NOT COMPLEX_DEMO_STATIC_RUNTIME OR COMPLEX_DEMO_SANITIZE OR MSVC OR MINGW)
         return()
     endif()
-    foreach(flag IN ITEMS -static-libstdc++ -static-libgcc)
-        string(MAKE_C_IDENTIFIER "COMPLEX_DEMO_HAS${flag}" result)
-        complex_demo_check_linker_flag(${flag} ${result})
-        if(${result})
-            target_link_options(${target} PRIVATE ${flag})
-        endif()
-    endforeach()
-    # --as-needed drops libm, which clang++ would otherwise load for nothing.
-    complex_demo_check_linker_flag(LINKER:--as-needed COMPLEX_DEMO_HAS_AS_NEEDED)
-    if(COMPLEX_DEMO_HAS_AS_NEEDED)
-        target_link_options(${target} PRIVATE LINKER:--as-needed)
-    endif()
-    # Packed relative relocations make the loader's start-up work smaller
-    # where the linker and C library support them.
-    complex_demo_check_linker_flag(LINKER:-z,pack-relative-relocs COMPLEX_DEMO_HAS_RELR)
-    if(COMPLEX_DEMO_HAS_RELR)
-        target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
-    endif()
+    # --as-needed drops libm, which clang++ would otherwise load for nothing;
+    # packed relative relocations make the loader's start-up work smaller.
+    complex_demo_link_options_taken(${target} PRIVATE -static-libstdc++ -static-libgcc
+        LINKER:--as-needed LINKER:-z,pack-relative-relocs)
 endfunction()

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# AddressSanitizer and UndefinedBehaviorSanitizer for every target of the
-# project, when COMPLEX_DEMO_SANITIZE asks for them.
+# AddressSanitizer and UndefinedBehaviorSanitizer, when COMPLEX_DEMO_SANITIZE
+# asks for them.
 function(complex_demo_sanitizers target)
     if(NOT COMPLEX_DEMO_SANITIZE)
         return()

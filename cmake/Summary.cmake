@@ -1,10 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# What a configure says, in a few lines: the build type (or the
-# configurations a multi-config generator offers), the compiler, the target,
-# which of the project's options are on, and the tests that cannot run here. Everything else it found out is
-# in the cache and in CMakeFiles/CMakeOutput.log.
+# What a configure says, in a few lines; everything else it found out is in
+# the cache and in CMakeFiles/CMakeOutput.log.
 function(complex_demo_summary)
     if(CMAKE_CONFIGURATION_TYPES)
         list(JOIN CMAKE_CONFIGURATION_TYPES ", " type)
@@ -25,12 +23,10 @@ function(complex_demo_summary)
     if(on STREQUAL "")
         set(on "none")
     endif()
-    # The tests this build lists but cannot run, each with the reason.
+    # The tests this build cannot run, each with the reason.
     get_property(skipped GLOBAL PROPERTY COMPLEX_DEMO_SKIPPED_TESTS)
-    set(skipped_lines "")
-    foreach(test IN LISTS skipped)
-        string(APPEND skipped_lines "\n   skipped here: ${test}")
-    endforeach()
+    list(TRANSFORM skipped PREPEND "\n   skipped here: ")
+    list(JOIN skipped "" skipped_lines)
     message(STATUS "${PROJECT_NAME} ${PROJECT_VERSION}: ${type} for ${CMAKE_SYSTEM_NAME} "
         "${CMAKE_SYSTEM_PROCESSOR}\n"
         "   compiler: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}, ${CMAKE_CXX_COMPILER}\n"

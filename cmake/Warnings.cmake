@@ -3,9 +3,8 @@
 
 include(CheckCXXCompilerFlag)
 
-# High warnings for every target of the project, each compiler with its own
-# spelling, and strict conformance. CI adds CMAKE_COMPILE_WARNING_AS_ERROR;
-# users are not forced to.
+# High warnings and strict conformance, each compiler in its own spelling;
+# CI makes them errors (CMAKE_COMPILE_WARNING_AS_ERROR), users need not.
 function(complex_demo_warnings target)
     set(CMAKE_REQUIRED_QUIET ON)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -13,26 +13,21 @@ function(complex_demo_webassembly target)
     target_link_options(${target} INTERFACE -fexceptions "SHELL:-s ABORTING_MALLOC=0")
 endfunction()
 
-# Both programs are linked with a map of their functions' names beside them
-# (PROGRAM.js.symbols), which tests/linked_licences_check.cmake reads: the
-# module itself keeps none.
-#
-# The memory the program is given, fixed: one 64 KiB page, the least
-# WebAssembly has, and 16 KiB of it for the stack, where a run takes 3.5 KiB
-# (measured with -s STACK_OVERFLOW_CHECK=2: 3456 bytes overflow, 3584 do
-# not). What V8 must reserve is then small enough for a process whose
-# address space or data is limited, which 16 MiB was not.
+# The program's memory, fixed: one 64 KiB page, the least WebAssembly has,
+# and 16 KiB of it for the stack, where a run takes 3.5 KiB (with
+# -s STACK_OVERFLOW_CHECK=2, 3456 bytes overflow, 3584 do not). What V8 must
+# reserve is then small enough for a process whose address space or data is
+# limited, which 16 MiB was not. The map of function names beside the
+# program (PROGRAM.js.symbols) is for tests/linked_licences_check.cmake.
 set(complex_demo_program_memory
     "SHELL:-s INITIAL_MEMORY=65536" "SHELL:-s TOTAL_STACK=16384" --emit-symbol-map)
 
-# The program as Node.js runs it: its own file system calls reach the
-# host's descriptors (NODERAWFS), the status main returns is the process's
-# (EXIT_RUNTIME), and the module is embedded in the one .js file
-# (SINGLE_FILE), which Debian's Node.js can load from any path. Its memory
-# is fixed, the program's own (above); web/node_pre.js says what cannot be
-# done as "Error: ..." and exit status 1. A test given GROWING_MEMORY
-# starts with Emscripten's 16 MiB and may take more as it goes, one given
-# TEST_MEMORY has those 16 MiB alone.
+# The program as Node.js runs it: its file system calls reach the host's
+# descriptors (NODERAWFS), main's status is the process's (EXIT_RUNTIME), and
+# the module is embedded in the one .js file (SINGLE_FILE), which Debian's
+# Node.js loads from any path; web/node_pre.js reports what cannot be done
+# as "Error: ..." and exit status 1. A test given GROWING_MEMORY starts with
+# Emscripten's 16 MiB and may take more, one given TEST_MEMORY has 16 MiB.
 function(complex_demo_node_program target)
     cmake_parse_arguments(PARSE_ARGV 1 node "GROWING_MEMORY;TEST_MEMORY" "" "")
     set(pre_js ${PROJECT_SOURCE_DIR}/web/node_pre.js)

@@ -1,10 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# Run by cpack on the staged install tree before it makes each Windows
-# package: the man page beside the README as HTML, rendered by mandoc, since
-# Windows has no man command. HTML rather than text: a double click opens it,
-# with the page's bold and italics and whatever line ending.
+# Run by cpack on the staged install tree before each package: in the
+# Windows ones, the man page beside the README as HTML, since Windows has no
+# man command; a double click opens it, bold and italics kept.
 if(NOT CPACK_GENERATOR MATCHES "^(ZIP|NSIS)$" OR NOT CPACK_COMPLEX_DEMO_MANDOC)
     return()
 endif()

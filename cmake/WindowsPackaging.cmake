@@ -1,12 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# The Windows packages, in place of the .tar.gz and the .deb: a .zip to
-# unpack anywhere, and an installer made by NSIS that puts the program into
-# Program Files and has an uninstaller. Both hold the install tree as
-# cmake --install puts it down, with the man page also rendered as HTML,
-# which a Windows user opens in a browser (see WindowsLayout.cmake).
-# Included by Packaging.cmake, before CPack.
+# The Windows packages, in place of the others: a .zip to unpack anywhere,
+# and an NSIS installer into Program Files, with an uninstaller. Both hold
+# the install tree, the man page rendered as HTML too (WindowsLayout.cmake).
 
 set(CPACK_GENERATOR ZIP)
 # makensis is the host's: CPack looks for it on the PATH.
@@ -25,10 +22,9 @@ endif()
 
 # complex-demo-1.0.0-x86_64-windows.zip and ...-windows-setup.exe: the
 # processor in Windows' own lower-case spelling of it.
-string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
-set(COMPLEX_DEMO_WINDOWS_PACKAGE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${processor}-windows)
+string(TOLOWER ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-windows
+    COMPLEX_DEMO_WINDOWS_PACKAGE_NAME)
 set(CPACK_PACKAGE_FILE_NAME ${COMPLEX_DEMO_WINDOWS_PACKAGE_NAME})
-unset(processor)
 # The installer's name, and the time zone of the .zip's times: cpack reads
 # this file for each generator, with CPACK_GENERATOR set to it.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/WindowsPackageRun.cmake)
@@ -51,10 +47,8 @@ set(CPACK_NSIS_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_NSIS_DISPLAY_NAME "${PROJECT_NAME} ${PROJECT_VERSION}")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 
-# The installer's script reaches cpack as written here, quotes and
-# backslashes included.
+# The installer's script reaches cpack as written, quotes and backslashes too.
 set(CPACK_VERBATIM_VARIABLES ON)
 
-# Read by WindowsLayout.cmake when cpack runs it.
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WindowsLayout.cmake)
 set(CPACK_COMPLEX_DEMO_MANDOC ${COMPLEX_DEMO_MANDOC})
