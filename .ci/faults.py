@@ -179,7 +179,9 @@ class Worker:
                     copy.read_bytes() != source.read_bytes()):
                 copy.unlink(missing_ok=True)
                 copy.parent.mkdir(parents=True, exist_ok=True)
-                shutil.copy2(source, copy, follow_symlinks=False)
+                # Dated now, not as the source is: a kept tree built from a
+                # fault's newer file must see this one as newer still.
+                shutil.copy(source, copy, follow_symlinks=False)
         git(folder, "read-tree", "--empty")
         git(folder, "update-index", "--add", "-z", "--stdin", stdin="\0".join(files))
         self.commit("the tree")

@@ -31,8 +31,10 @@ cmake_minimum_required(VERSION 3.25)
 project(tiny NONE)
 enable_testing()
 set(expect "${CMAKE_COMMAND}" -D WANT=4 -P "${CMAKE_SOURCE_DIR}/expect.cmake")
-add_custom_target(program ALL COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${CMAKE_SOURCE_DIR}"
-    "-DOUT=${CMAKE_BINARY_DIR}" -P "${CMAKE_SOURCE_DIR}/build.cmake" VERBATIM)
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/value.out" COMMAND "${CMAKE_COMMAND}"
+    "-DSOURCE=${CMAKE_SOURCE_DIR}" "-DOUT=${CMAKE_BINARY_DIR}" -P "${CMAKE_SOURCE_DIR}/build.cmake"
+    DEPENDS value.txt tool.txt build.cmake VERBATIM)
+add_custom_target(program ALL DEPENDS "${CMAKE_BINARY_DIR}/value.out")
 add_test(NAME sum COMMAND ${expect} "${CMAKE_BINARY_DIR}/value.out")
 add_test(NAME extra COMMAND ${expect} "${CMAKE_BINARY_DIR}/value.out")
 add_test(NAME flaky COMMAND sh -c "test -e flaky || { touch flaky; exit 1; }")
@@ -184,10 +186,17 @@ def main():
         worker = keep / "worker-0"
         (worker / "build" / "test" / "marker").write_text("kept\n", encoding="utf-8")
         (worker / "want.txt").write_text("residue\n", encoding="utf-8")
-        again, got_again = runner(root, "--jobs", "1", "--keep", str(keep), str(after_row))
-        if got.get(preset_row) != "caught" or got_again.get(after_row) != "caught":
-            failures.append(f"--keep: rows {preset_row} then {after_row} come out "
-                            f"{got.get(preset_row)}, {got_again.get(after_row)}")
+        # A fault's file left in the copy and built there, as a run that
+        # ends on a row leaves it: the next run's control must not see it.
+        (worker / "value.txt").write_text("5\n", encoding="utf-8")
+        subprocess.run(["cmake", "--build", str(worker / "build" / "test")], check=True,
+                       capture_output=True)
+        again, got_again = runner(root, "--jobs", "1", "--keep", str(keep), str(after_row), "1")
+        if got.get(preset_row) != "caught" or got_again.get(after_row) != "caught" or (
+                got_again.get(1) != "caught"):
+            failures.append(f"--keep: rows {preset_row} then {after_row} and 1 come out "
+                            f"{got.get(preset_row)}, {got_again.get(after_row)}, "
+                            f"{got_again.get(1)}")
         if "worker 0 reused" not in again or not (worker / "build/test/marker").is_file():
             failures.append("--keep: the second run does not reuse the kept copy")
         return said + again
