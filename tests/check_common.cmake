@@ -33,6 +33,7 @@ endfunction()
 function(visible_lines out text)
     string(REPLACE "\r" "\\r" text "${text}")
     string(REPLACE "\n" "\\n\n  " text "${text}")
+    string(REGEX REPLACE "\n  $" "" text "${text}")
     set(${out} "  ${text}" PARENT_SCOPE)
 endfunction()
 
