@@ -16,8 +16,10 @@ function(complex_demo_test_names_check)
     endif()
     add_test(NAME ctest.names_are_short
         COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${CMAKE_BINARY_DIR} -C $<CONFIG> -N)
+    # CMake's regular expressions count no repeats: a character, 37 times.
+    string(REPEAT "[^\n]" 37 too_long)
     set_tests_properties(ctest.names_are_short PROPERTIES
-        PASS_REGULAR_EXPRESSION "Total Tests: [1-9]" FAIL_REGULAR_EXPRESSION "#[0-9]+: [^\n]{37}")
+        PASS_REGULAR_EXPRESSION "Total Tests: [1-9]" FAIL_REGULAR_EXPRESSION "#[0-9]+: ${too_long}")
     if(ARGN)
         set_tests_properties(ctest.names_are_short PROPERTIES LABELS "${ARGN}")
     endif()
