@@ -5,18 +5,15 @@
 # exactly the files it should, and a run of the program that delivers
 # exactly the report.
 
-# Scripts run with -P start with no policies set; these keep empty list
-# elements, which a report's lines may be.
+# Scripts run with -P start with no policies set: this CMake's, for every
+# script that includes this.
 cmake_policy(VERSION 3.25)
 
 # Installs the build in BUILD_DIR, configuration CONFIG, into a fresh PREFIX.
 function(install_build build_dir config prefix)
     file(REMOVE_RECURSE "${prefix}")
     execute_process(COMMAND "${CMAKE_COMMAND}" --install "${build_dir}" --config "${config}"
-        --prefix "${prefix}" OUTPUT_QUIET RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "cmake --install failed: ${status}")
-    endif()
+        --prefix "${prefix}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 # Fails unless the files under ROOT, relative to it, are exactly the rest of
@@ -31,23 +28,22 @@ function(check_tree root)
     endif()
 endfunction()
 
-# The lines of TEXT, each ending newline kept as "\n" and a carriage return
-# shown as "\r", in a list, for a message that shows what a file holds.
+# TEXT a line a line, each ending newline shown as "\n" and a carriage
+# return as "\r", for a message that shows what a file holds.
 function(visible_lines out text)
     string(REPLACE "\r" "\\r" text "${text}")
-    string(REPLACE ";" "\\;" text "${text}")
-    string(REPLACE "\n" "\\n;" text "${text}")
-    string(REGEX REPLACE ";$" "" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
+    string(REPLACE "\n" "\\n\n  " text "${text}")
+    string(REGEX REPLACE "\n  $" "" text "${text}")
+    set(${out} "  ${text}" PARENT_SCOPE)
 endfunction()
 
 # Runs COMMAND and fails unless it exits 0, writes nothing to standard error,
 # and writes to standard output exactly the file EXPECTED, its lines ended
 # with LINE_ENDING (LF, the default, or CRLF). Standard output goes to the
 # file OUTPUT, read back as bytes: an output variable would have its
-# carriage returns taken out. A failure shows each line that differs, the
-# expected one and the run's, as text, and says what to change (FIX, by
-# default the expected report itself).
+# carriage returns taken out. A failure shows the expected report and the
+# run's, as text, and says what to change (FIX, by default the expected
+# report itself).
 function(check_run)
     cmake_parse_arguments(PARSE_ARGV 0 run "" "EXPECTED;LINE_ENDING;OUTPUT;FIX" "COMMAND")
     if(NOT run_FIX)
@@ -65,36 +61,9 @@ function(check_run)
         file(READ "${run_OUTPUT}" text)
         visible_lines(want "${expected}")
         visible_lines(got "${text}")
-        list(LENGTH want want_count)
-        list(LENGTH got got_count)
-        set(last ${want_count})
-        if(got_count GREATER last)
-            set(last ${got_count})
-        endif()
-        math(EXPR last "${last} - 1")
-        set(difference "")
-        foreach(i RANGE 0 ${last})
-            set(wanted "(none)")
-            set(found "(none)")
-            if(i LESS want_count)
-                list(GET want ${i} wanted)
-            endif()
-            if(i LESS got_count)
-                list(GET got ${i} found)
-            endif()
-            if(NOT wanted STREQUAL found)
-                math(EXPR line "${i} + 1")
-                string(APPEND difference
-                    "  line ${line}, expected: ${wanted}\n  line ${line}, this run: ${found}\n")
-            endif()
-        endforeach()
-        if(difference STREQUAL "")
-            set(difference "  (the same)\n")
-        endif()
         message(FATAL_ERROR "${run_COMMAND}: exit status ${status}\n"
-            "standard output against the expected report in ${run_EXPECTED} "
-            "(${run_FIX}):\n"
-            "${difference}standard error:\n${err}")
+            "expected, as in ${run_EXPECTED} (${run_FIX}):\n${want}\n"
+            "this run's standard output:\n${got}\nstandard error:\n${err}")
     endif()
     file(REMOVE "${run_OUTPUT}")
 endfunction()

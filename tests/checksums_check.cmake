@@ -59,10 +59,7 @@ read_back("where another file's checksum is set")
 
 file(REMOVE "${SCRATCH}/SHA256SUMS")
 execute_process(COMMAND "${CMAKE_COMMAND}" -D DIR=${SCRATCH} -D FILES=one.txt,two.txt
-    -P "${MODULE}" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "Checksums.cmake failed: ${status}")
-endif()
+    -P "${MODULE}" COMMAND_ERROR_IS_FATAL ANY)
 read_back("by the script")
 
 file(WRITE "${SCRATCH}/two.txt" "changed\n")

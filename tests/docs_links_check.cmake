@@ -1,13 +1,13 @@
 # SPDX-FileCopyrightText: 2026 the complex-demo authors
 # SPDX-License-Identifier: MIT
 
-# Installs the build into a fresh prefix and checks that every relative link
-# in the documentation installed in DOC_DIR (a path under the prefix) leads
-# to a file installed there, and every #anchor to a heading of that file.
-cmake_policy(VERSION 3.25)
+# Installs the build into a fresh prefix, SCRATCH, and checks that every
+# relative link in the documentation installed in DOC_DIR (a path under the
+# prefix) leads to a file installed there, and every #anchor to a heading of
+# that file.
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
-install_build("${BUILD_DIR}" "${CONFIG}" "${PREFIX}")
+install_build("${BUILD_DIR}" "${CONFIG}" "${SCRATCH}")
 
 # The anchor a Markdown heading gets: lower case, spaces as hyphens, and
 # nothing but letters, digits and hyphens.
@@ -24,7 +24,7 @@ function(anchors_of file out)
     set(${out} "${anchors}" PARENT_SCOPE)
 endfunction()
 
-set(doc "${PREFIX}/${DOC_DIR}")
+set(doc "${SCRATCH}/${DOC_DIR}")
 file(GLOB_RECURSE pages "${doc}/*.md")
 if(NOT pages)
     message(FATAL_ERROR "no documentation installed in ${doc}")
@@ -72,5 +72,4 @@ if(broken)
     message(FATAL_ERROR "links that lead nowhere where installed:\n  ${broken}")
 endif()
 message(STATUS "${links} links checked")
-cmake_policy(VERSION 3.25)
-file(REMOVE_RECURSE "${PREFIX}")
+file(REMOVE_RECURSE "${SCRATCH}")

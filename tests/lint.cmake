@@ -71,9 +71,8 @@ else()
     skipped_test(lint.clang_format "clang-format is not installed")
 endif()
 if(SHELLCHECK)
-    add_test(NAME lint.shellcheck
-        COMMAND ${CMAKE_COMMAND} -D SHELLCHECK=${SHELLCHECK} -D SOURCE_DIR=${top}
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/shellcheck.cmake)
+    script_test(lint.shellcheck checks/shellcheck.cmake
+        -D SHELLCHECK=${SHELLCHECK} -D SOURCE_DIR=${top})
 else()
     skipped_test(lint.shellcheck "shellcheck is not installed")
 endif()

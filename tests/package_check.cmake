@@ -12,15 +12,9 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 execute_process(COMMAND "${CPACK}" -G DEB -C "${CONFIG}" -B "${SCRATCH}/out"
         --config "${BUILD_DIR}/CPackConfig.cmake"
-    WORKING_DIRECTORY "${SCRATCH}" OUTPUT_QUIET RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cpack -G DEB failed: ${status}")
-endif()
+    WORKING_DIRECTORY "${SCRATCH}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB deb "${SCRATCH}/out/*.deb")
-execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${SCRATCH}/root" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "dpkg-deb -x ${deb} failed: ${status}")
-endif()
+execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${SCRATCH}/root" COMMAND_ERROR_IS_FATAL ANY)
 
 if(LINTIAN)
     execute_process(COMMAND "${LINTIAN}" --fail-on error,warning --info "${deb}"

@@ -13,12 +13,6 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 set(failures "")
 
-# Standard error, read as bytes: a text read would hide the line ending.
-function(read_error file out)
-    file(READ "${file}" hex HEX)
-    set(${out} "${hex}" PARENT_SCOPE)
-endfunction()
-
 function(expect what actual wanted)
     if(NOT actual STREQUAL wanted)
         string(APPEND failures "${what}: got [${actual}], wanted [${wanted}]\n")
@@ -53,11 +47,12 @@ else()
     message(STATUS "strace is not installed: the single write is not checked")
 endif()
 
-# A full device.
+# A full device. Standard error is read as bytes, as a text read would hide
+# the line ending.
 execute_process(COMMAND ${EMULATOR} "${PROGRAM}"
     OUTPUT_FILE /dev/full ERROR_FILE "${SCRATCH}/err" RESULT_VARIABLE status)
 expect("status on a full device" "${status}" 1)
-read_error("${SCRATCH}/err" err)
+file(READ "${SCRATCH}/err" err HEX)
 string(HEX "Error: write error: No space left on device\r\n" wanted)
 expect("error line on a full device (hex)" "${err}" "${wanted}")
 
@@ -71,7 +66,7 @@ mkfifo "$fifo" || exit 99
 execute_process(COMMAND sh -c "${broken_pipe}" sh "${SCRATCH}/fifo" ${EMULATOR} "${PROGRAM}"
     ERROR_FILE "${SCRATCH}/err" RESULT_VARIABLE status)
 expect("shell" "${status}" 0)
-read_error("${SCRATCH}/err" err)
+file(READ "${SCRATCH}/err" err HEX)
 string(HEX "Error: write error: Broken pipe\r\nstatus 1\n" wanted)
 expect("error line on a broken pipe (hex)" "${err}" "${wanted}")
 

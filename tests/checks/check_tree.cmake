@@ -4,11 +4,6 @@
 # What the checks of a tree's build options share: the tree they read, the
 # options' values in its cache, and a list of what failed.
 cmake_policy(VERSION 3.25)
-
-if(NOT BUILD_DIR OR NOT EXISTS "${BUILD_DIR}/CMakeCache.txt")
-    message(FATAL_ERROR "give -D BUILD_DIR=... the build tree to read (no CMakeCache.txt in "
-        "'${BUILD_DIR}')")
-endif()
 load_cache("${BUILD_DIR}" READ_WITH_PREFIX cache_ CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS
     CMAKE_BUILD_TYPE COMPLEX_DEMO_STATIC_RUNTIME COMPLEX_DEMO_STATIC COMPLEX_DEMO_HARDENING
     CMAKE_HOME_DIRECTORY)

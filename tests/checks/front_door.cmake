@@ -9,8 +9,6 @@
 #   the source tree (obj-TRIPLET), dpkg-architecture's DEB_* variables and
 #   dpkg-buildflags' flags in the environment, dh's configure options and
 #   generator, then every test, as dh_auto_test runs them.
-#
-#   cmake -D MODE=... -D SOURCE_DIR=... -D SCRATCH=... -P tests/checks/front_door.cmake
 cmake_policy(VERSION 3.25)
 
 if(MODE STREQUAL "anywhere")

@@ -24,7 +24,7 @@ list(FILTER lists EXCLUDE REGEX "^(build|obj-[^/]*)/")
 set(registered "")
 foreach(list IN LISTS lists)
     file(READ "${SOURCE_DIR}/${list}" text)
-    string(REGEX MATCHALL "(add_test\\(NAME|skipped_test\\() *[a-z][A-Za-z0-9_.\${}]*" found
+    string(REGEX MATCHALL "(add_test\\(NAME|(skipped|script)_test\\() *[a-z][A-Za-z0-9_.\${}]*" found
         "${text}")
     list(TRANSFORM found REPLACE "^[a-z_]+\\((NAME)? *" "")
     list(APPEND registered ${found})

@@ -7,15 +7,10 @@
 # tracks in SOURCE (the second in PLACE, by default two/deeper, under
 # SCRATCH), configured with the preset PRESET and OPTIONS, built, and packed
 # by cpack with CPACK_OPTIONS unless PACK is OFF (each a list separated by
-# "|"); each
-# file that FILES names (globs, from the build tree) must be byte for byte
-# the other's. The build itself is not given SOURCE_DATE_EPOCH, as its bytes
-# must not depend on the time at all (GNU ld would take it for the time in a
-# PE header). No compiler cache: it would hide a build that differs.
-#
-#   cmake -D SOURCE=... -D PRESET=... [-D OPTIONS=...] [-D CPACK_OPTIONS=...]
-#         [-D PACK=OFF] [-D PLACE=...] -D FILES=... -D SCRATCH=...
-#         -P tests/checks/reproducible.cmake
+# "|"); each file that FILES names (globs, from the build tree) must be byte
+# for byte the other's. The build itself is not given SOURCE_DATE_EPOCH, as
+# its bytes must not depend on the time at all (GNU ld would take it for the
+# time in a PE header). No compiler cache: it would hide a build that differs.
 cmake_policy(VERSION 3.25)
 foreach(list IN ITEMS OPTIONS CPACK_OPTIONS FILES)
     string(REPLACE "|" ";" ${list} "${${list}}")
