@@ -50,17 +50,16 @@ def validated(row, number, outcomes):
             raise ValueError(f"{key} is a string, not {row[key]!r}")
     if not row["text"] or row["text"] == row["replacement"]:
         raise ValueError("text is empty or the same as its replacement")
-    checks = []
-    for check in row["checks"] if isinstance(row["checks"], list) and row["checks"] else [None]:
-        words = check.split(None, 2) if isinstance(check, str) else []
-        if len(words) != 3 or words[0] != "ctest":
-            raise ValueError(f"checks are one \"ctest PRESET REGEX\" or more, not {row['checks']!r}")
-        checks.append((check, words[1], words[2]))
+    listed = row["checks"] if isinstance(row["checks"], list) else []
+    words = [check.split(None, 2) if isinstance(check, str) else [] for check in listed]
+    if not words or any(len(each) != 3 or each[0] != "ctest" for each in words):
+        raise ValueError(f"checks are one \"ctest PRESET REGEX\" or more, not {row['checks']!r}")
     expect = row.get("expect", "check-fails")
     if expect not in ("check-fails", "build-fails"):
         raise ValueError(f"expect is check-fails or build-fails, not {expect!r}")
     if (expect == "build-fails") != ("diagnostic" in row):
         raise ValueError("a build-fails row, and only one, names the diagnostic it expects")
+    checks = [(check, preset, regex) for check, (_, preset, regex) in zip(listed, words)]
     return dict(row, number=number, expect=expect, parsed=checks)
 
 
@@ -332,39 +331,6 @@ def chosen(args, rows, root, table):
     return picked
 
 
-class Scheduler:
-    """Hands rows to workers so that each tree is built in as few copies as
-    keep every worker busy."""
-
-    def __init__(self, rows):
-        self.pending, self.workers, self.lock = list(rows), [], threading.Lock()
-
-    def next_row(self, worker):
-        # A row of the presets this worker has built; else one that no worker
-        # has begun; else one of the preset with the most rows left for each
-        # worker that builds it. The first in the table among equals.
-        with self.lock:
-            if not self.pending:
-                return None
-
-            def presets(row):
-                return {preset for _, preset, _ in row.get("parsed", [])}
-
-            left = collections.Counter(p for row in self.pending for p in presets(row))
-            users = collections.Counter(p for other in self.workers for p in other.presets_used)
-
-            def priority(row):
-                mine = presets(row) <= worker.presets_used
-                untouched = not any(users[preset] for preset in presets(row))
-                share = min((left[p] / (users[p] + 1) for p in presets(row)), default=0)
-                return mine, untouched, share
-
-            row = max(self.pending, key=priority)
-            self.pending.remove(row)
-            worker.presets_used |= presets(row)
-            return row
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("rows", nargs="*", metavar="ROW")
@@ -398,7 +364,32 @@ def main():
     cores = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or len(os.sched_getaffinity(0)))
     jobs = max(1, min(len(picked), args.jobs or max(2, len(os.sched_getaffinity(0)))))
     work = (args.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))).resolve()
-    scheduler, results = Scheduler(picked), {}
+    pending, workers, results, lock = list(picked), [], {}, threading.Lock()
+
+    def presets_of(row):
+        return {preset for _, preset, _ in row.get("parsed", [])}
+
+    def next_row(worker):
+        # A row of the presets this worker has built; else one that no worker
+        # has begun; else one of the preset with the most rows left for each
+        # worker that builds it. Each tree is so built in as few copies as
+        # keep every worker busy; the first in the table among equals.
+        with lock:
+            if not pending:
+                return None
+            left = collections.Counter(p for row in pending for p in presets_of(row))
+            users = collections.Counter(p for other in workers for p in other.presets_used)
+
+            def priority(row):
+                mine = presets_of(row) <= worker.presets_used
+                untouched = not any(users[preset] for preset in presets_of(row))
+                share = min((left[p] / (users[p] + 1) for p in presets_of(row)), default=0)
+                return mine, untouched, share
+
+            row = max(pending, key=priority)
+            pending.remove(row)
+            worker.presets_used |= presets_of(row)
+            return row
 
     def work_on(index):
         try:
@@ -407,9 +398,9 @@ def main():
         except (OSError, subprocess.CalledProcessError) as error:
             print(f"FAILED: worker {index}: no copy of the tree: {error}", flush=True)
             return
-        with scheduler.lock:
-            scheduler.workers.append(worker)
-        while (row := scheduler.next_row(worker)) is not None:
+        with lock:
+            workers.append(worker)
+        while (row := next_row(worker)) is not None:
             log, start = work / f"row-{row['number']}.log", time.monotonic()
             log.unlink(missing_ok=True)
             try:
@@ -432,8 +423,9 @@ def main():
     if lost := [row["number"] for row in picked if row["number"] not in results]:
         print(f"FAILED: rows chosen but never run: {lost}")
     failed = sorted(n for n, result in results.items() if result["outcome"] != "caught")
-    print(f"faults: {len(results)} of the {len(picked)} rows chosen ended, "
-          f"{len(results) - len(failed)} caught" + (f"; not as they say: {failed}" if failed else ""))
+    summary = f"faults: {len(results)} of the {len(picked)} rows chosen ended, "
+    summary += f"{len(results) - len(failed)} caught"
+    print(summary + (f"; not as they say: {failed}" if failed else ""))
     return 0 if not failed and not lost else 1
 
 
