@@ -172,11 +172,10 @@ def judged(row, check, kind, why):
         if not re.search(row["diagnostic"], why):
             return "broken", (f"`{check}`: its build fails, but without "
                               f"/{row['diagnostic']}/: {why[-2000:]}")
-        return None
-    if kind == "failed":
-        return None
-    outcome = {"passed": "not-caught", "none": "no-verdict"}.get(kind, "broken")
-    return outcome, f"`{check}`: {kind}: {why[-2000:]}"
+    elif kind != "failed":
+        outcome = {"passed": "not-caught", "none": "no-verdict"}.get(kind, "broken")
+        return outcome, f"`{check}`: {kind}: {why[-2000:]}"
+    return None
 
 
 class Worker:
@@ -296,18 +295,19 @@ class Worker:
                 self.controls[check] = self.check(presets, preset, regex, log)
             kind, why = self.controls[check]
             if kind != "passed":
-                return "broken", f"`{check}` does not pass without the fault: {kind}: {why[-2000:]}"
+                why = f"`{check}` does not pass without the fault: {kind}: {why[-2000:]}"
+                return "broken", why
         path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
         self.commit(f"fault {row['number']}: {row['fault']}")
         self.stale |= trees
-        problems = [judged(row, check, *self.check(presets, preset, regex, log))
+        verdicts = [judged(row, check, *self.check(presets, preset, regex, log))
                     for check, preset, regex in row["parsed"]]
+        problems = [verdict for verdict in verdicts if verdict]
         if cmake_input:
             # Any tree may have been configured from the fault (a preset's
             # binaryDir, a toolchain): each configures afresh at its next use.
             self.stale |= trees | {tree.name for tree in (self.tree / "build").glob("*")}
             self.controls.clear()
-        problems = [problem for problem in problems if problem]
         for outcome in ("broken", "no-verdict", "not-caught"):
             if any(kind == outcome for kind, _ in problems):
                 return outcome, "; ".join(why for _, why in problems)
