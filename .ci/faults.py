@@ -38,9 +38,9 @@ FUZZ_SECONDS = "10"
 TIMED_OUT = re.compile(r"Test +#\d+: (\S+) [ .]*\*\*\*Timeout")
 
 
-def validated(row, number, outcomes):
+def validated(row, number, outcome_allowed):
     """The row with its checks as (check, preset, regex); ValueError for what it may not say."""
-    allowed = KEYS | {"outcome"} if outcomes else KEYS
+    allowed = KEYS | {"outcome"} if outcome_allowed else KEYS
     if not isinstance(row, dict) or not set(row) <= allowed:
         raise ValueError(f"not a table of some of the keys {', '.join(sorted(KEYS))}")
     if missing := set(REQUIRED) - set(row):
@@ -63,12 +63,12 @@ def validated(row, number, outcomes):
     return dict(row, number=number, expect=expect, parsed=checks)
 
 
-def rows_of(text, outcomes):
+def rows_of(text, outcome_allowed):
     """Every row, validated, or else with the reason it is refused."""
     table = []
     for number, row in enumerate(tomllib.loads(text).get("fault", []), 1):
         try:
-            table.append(validated(row, number, outcomes))
+            table.append(validated(row, number, outcome_allowed))
         except ValueError as error:
             fault = str(row.get("fault")) if isinstance(row, dict) else "?"
             table.append({"number": number, "fault": fault, "refused": f"row {number}: {error}"})
