@@ -27,7 +27,8 @@ import xml.etree.ElementTree as ElementTree
 # What CMake reads when it configures: a fault there may change a cached value.
 CMAKE_INPUT = re.compile(r"(^|/)(CMakeLists\.txt|[^/]*\.cmake|CMakePresets\.json)$"
                          r"|^cmake/presets/[^/]*\.json$")
-KEYS = {"fault", "file", "text", "replacement", "checks", "expect", "diagnostic"}
+REQUIRED = ("fault", "file", "text", "replacement", "checks")
+KEYS = {*REQUIRED, "expect", "diagnostic"}
 # A configure, a build or a ctest run that takes longer has hung.
 CHECK_TIME_LIMIT = 1200
 # Each fuzz target runs this long, not its preset's minute: the inputs that
@@ -37,40 +38,40 @@ FUZZ_SECONDS = "10"
 TIMED_OUT = re.compile(r"Test +#\d+: (\S+) [ .]*\*\*\*Timeout")
 
 
-def validated(row, number, outcomes):
-    """The row with its checks split; ValueError for what it may not say."""
-    def refuse(why):
-        raise ValueError(f"row {number}: {why}")
-    if not isinstance(row, dict) or set(row) - KEYS - ({"outcome"} if outcomes else set()):
-        refuse(f"not a table of some of the keys {', '.join(sorted(KEYS))}")
-    if missing := {"fault", "file", "text", "replacement", "checks"} - set(row):
-        refuse(f"no {', '.join(sorted(missing))}")
+def validated(row, number, outcome_allowed):
+    """The row with its checks as (check, preset, regex); ValueError for what it may not say."""
+    allowed = KEYS | {"outcome"} if outcome_allowed else KEYS
+    if not isinstance(row, dict) or not set(row) <= allowed:
+        raise ValueError(f"not a table of some of the keys {', '.join(sorted(KEYS))}")
+    if missing := set(REQUIRED) - set(row):
+        raise ValueError(f"no {', '.join(sorted(missing))}")
     for key in ("fault", "file", "text", "replacement", "diagnostic"):
         if key in row and not isinstance(row[key], str):
-            refuse(f"{key} is a string, not {row[key]!r}")
+            raise ValueError(f"{key} is a string, not {row[key]!r}")
     if not row["text"] or row["text"] == row["replacement"]:
-        refuse("text is empty or the same as its replacement")
+        raise ValueError("text is empty or the same as its replacement")
     listed = row["checks"] if isinstance(row["checks"], list) else []
-    checks = [check.split(None, 2) if isinstance(check, str) else [] for check in listed]
-    if not checks or any(len(words) != 3 or words[0] != "ctest" for words in checks):
-        refuse(f"checks are one \"ctest PRESET REGEX\" or more, not {row['checks']!r}")
+    words = [check.split(None, 2) if isinstance(check, str) else [] for check in listed]
+    if not words or any(len(each) != 3 or each[0] != "ctest" for each in words):
+        raise ValueError(f"checks are one \"ctest PRESET REGEX\" or more, not {row['checks']!r}")
     expect = row.get("expect", "check-fails")
     if expect not in ("check-fails", "build-fails"):
-        refuse(f"expect is check-fails or build-fails, not {expect!r}")
+        raise ValueError(f"expect is check-fails or build-fails, not {expect!r}")
     if (expect == "build-fails") != ("diagnostic" in row):
-        refuse("a build-fails row, and only one, names the diagnostic it expects")
-    return dict(row, number=number, expect=expect, parsed=[words[1:] for words in checks])
+        raise ValueError("a build-fails row, and only one, names the diagnostic it expects")
+    checks = [(check, preset, regex) for check, (_, preset, regex) in zip(listed, words)]
+    return dict(row, number=number, expect=expect, parsed=checks)
 
 
-def rows_of(text, outcomes):
+def rows_of(text, outcome_allowed):
     """Every row, validated, or else with the reason it is refused."""
     table = []
     for number, row in enumerate(tomllib.loads(text).get("fault", []), 1):
         try:
-            table.append(validated(row, number, outcomes))
+            table.append(validated(row, number, outcome_allowed))
         except ValueError as error:
             fault = str(row.get("fault")) if isinstance(row, dict) else "?"
-            table.append({"number": number, "fault": fault, "refused": str(error)})
+            table.append({"number": number, "fault": fault, "refused": f"row {number}: {error}"})
     return table
 
 
@@ -80,18 +81,23 @@ def git(cwd, *command, env=None, stdin=None):
 
 
 def changed_rows(root, table, rows, base):
-    """The rows whose file differs from BASE, and those new or changed since."""
-    main = subprocess.run(["git", "rev-parse", "-q", "--verify", "origin/main"], cwd=root,
-                          capture_output=True, check=False).returncode == 0
-    base = base or ("origin/main" if main else "HEAD")
+    """The rows whose file differs from BASE (unstaged edits included), and
+    those new or changed in the table since."""
+    if not base:
+        has_main = subprocess.run(["git", "rev-parse", "-q", "--verify", "origin/main"],
+                                  cwd=root, capture_output=True, check=False).returncode == 0
+        base = "origin/main" if has_main else "HEAD"
     files = set(git(root, "diff", "--name-only", "--no-renames", base, "--").splitlines())
-    key = lambda row: {name: row.get(name) for name in KEYS | {"outcome"}}
+
+    def said(row):
+        return {key: row.get(key) for key in KEYS | {"outcome"}}
+
     try:
-        name = table.relative_to(root).as_posix()
-        before = [key(row) for row in rows_of(git(root, "show", f"{base}:{name}"), True)]
+        old_table = git(root, "show", f"{base}:{table.relative_to(root).as_posix()}")
+        before = [said(row) for row in rows_of(old_table, True)]
     except (ValueError, subprocess.CalledProcessError, tomllib.TOMLDecodeError):
         before = []
-    return base, [row for row in rows if row.get("file") in files or key(row) not in before]
+    return base, [row for row in rows if row.get("file") in files or said(row) not in before]
 
 
 class Presets(dict):
@@ -105,20 +111,25 @@ class Presets(dict):
             self.update(Presets(path.parent / included))
 
     def field(self, kind, name, key):
+        """The preset's own KEY, or else the first its parents give."""
         if (preset := self.get((kind, name))) is None:
             raise ValueError(f"no {kind[:-7]} preset {name}")
+        if key in preset:
+            return preset[key]
         parents = preset.get("inherits", [])
-        values = [self.field(kind, parent, key) for parent in
-                  ([parents] if isinstance(parents, str) else parents) if key not in preset]
-        return preset.get(key, next((value for value in values if value is not None), None))
+        for parent in [parents] if isinstance(parents, str) else parents:
+            if (value := self.field(kind, parent, key)) is not None:
+                return value
+        return None
 
     def of(self, name):
         """The configure preset and the configuration of a test preset."""
         configure = self.field("testPresets", name, "configurePreset")
         if self.field("buildPresets", name, "configurePreset") != configure:
             raise ValueError(f"the build preset {name} builds no {configure} tree")
-        return configure, (self.field("testPresets", name, "configuration")
-                           or self.field("buildPresets", name, "configuration"))
+        configuration = (self.field("testPresets", name, "configuration")
+                         or self.field("buildPresets", name, "configuration"))
+        return configure, configuration
 
 
 def verdict_of(junit, named, status, said):
@@ -152,6 +163,21 @@ def verdict_of(junit, named, status, said):
     return ("failed", f"{', '.join(failed)} failed") if failed else ("passed", "they pass")
 
 
+def judged(row, check, kind, why):
+    """What the check's result says of the row: None where it caught the
+    fault, else the outcome and why."""
+    if row["expect"] == "build-fails":
+        if kind != "build-failed":
+            return "not-caught", f"`{check}` builds with the fault"
+        if not re.search(row["diagnostic"], why):
+            return "broken", (f"`{check}`: its build fails, but without "
+                              f"/{row['diagnostic']}/: {why[-2000:]}")
+    elif kind != "failed":
+        outcome = {"passed": "not-caught", "none": "no-verdict"}.get(kind, "broken")
+        return outcome, f"`{check}`: {kind}: {why[-2000:]}"
+    return None
+
+
 class Worker:
     """A copy of the tree whose build trees serve its rows one after another."""
 
@@ -159,10 +185,8 @@ class Worker:
         self.tree, self.junit, self.cores = folder, folder.with_suffix(".junit.xml"), cores
         self.env = dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(cores),
                         COMPLEX_DEMO_FUZZ_SECONDS=FUZZ_SECONDS, CCACHE_BASEDIR=str(folder))
-        # What reads git (the source archive, the commit's date) sees commits
-        # dated as the tree's own.
-        self.git_env = dict(self.env, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
-        self.used, self.controls = set(), {}
+        self.presets_used = set()
+        self.controls = {}
         self.reused = (folder / ".git").is_dir()
         # A kept copy's trees may have been configured with a fault (or by
         # hand): each configures afresh at its first use.
@@ -175,8 +199,8 @@ class Worker:
             (folder / name).unlink(missing_ok=True)
         for name in files:
             source, copy = root / name, folder / name
-            if source.is_symlink() or not copy.is_file() or copy.is_symlink() or (
-                    copy.read_bytes() != source.read_bytes()):
+            if copy.is_symlink() or source.is_symlink() or not copy.is_file() \
+                    or copy.read_bytes() != source.read_bytes():
                 copy.unlink(missing_ok=True)
                 copy.parent.mkdir(parents=True, exist_ok=True)
                 # Dated now, not as the source is: a kept tree built from a
@@ -184,6 +208,9 @@ class Worker:
                 shutil.copy(source, copy, follow_symlinks=False)
         git(folder, "read-tree", "--empty")
         git(folder, "update-index", "--add", "-z", "--stdin", stdin="\0".join(files))
+        # What reads git (the source archive, the commit's date) sees commits
+        # dated as the project's own.
+        self.git_env = dict(self.env, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
         self.commit("the tree")
         self.base = git(folder, "rev-parse", "HEAD").strip()
 
@@ -191,33 +218,31 @@ class Worker:
         git(self.tree, "-c", "user.name=faults", "-c", "user.email=faults@invalid", "commit",
             "-q", "-a", "--allow-empty", "--no-verify", "-m", message, env=self.git_env)
 
-    def run(self, command, log, env=None, limit=CHECK_TIME_LIMIT):
+    def run(self, command, log, limit=CHECK_TIME_LIMIT):
         """The command's exit status (None past the limit), its output logged."""
         with open(log, "a", encoding="utf-8") as out:
             out.write(f"$ {' '.join(command)}\n")
             out.flush()
             start = time.monotonic()
-            process = subprocess.Popen(command, cwd=self.tree, stdout=out, env=env or self.env,
+            process = subprocess.Popen(command, cwd=self.tree, env=self.env, stdout=out,
                                        stderr=subprocess.STDOUT, start_new_session=True)
-            # Waited for by hand, for the CPU time the command and what it
-            # waited for took (the log's figure that noise moves least).
-            killed = False
-            while not (ended := os.wait4(process.pid, os.WNOHANG))[0]:
-                if killed := time.monotonic() - start > limit:
-                    os.killpg(process.pid, signal.SIGKILL)
-                    ended = os.wait4(process.pid, 0)
-                    break
-                time.sleep(0.1)
-            _, code, usage = ended
-            process.returncode = os.waitstatus_to_exitcode(code)
-            status = None if killed else process.returncode
-            out.write(f"(exit {status} after {time.monotonic() - start:.1f} s, "
+            # Past the limit, the command and all it started are stopped.
+            timer = threading.Timer(limit, os.killpg, (process.pid, signal.SIGKILL))
+            timer.start()
+            # wait4 gives the CPU time of the command and of all it waited
+            # for: the log's figure that noise moves least.
+            _, wait_status, usage = os.wait4(process.pid, 0)
+            timer.cancel()
+            process.returncode = os.waitstatus_to_exitcode(wait_status)
+            seconds = time.monotonic() - start
+            status = None if seconds >= limit else process.returncode
+            out.write(f"(exit {status} after {seconds:.1f} s, "
                       f"{usage.ru_utime + usage.ru_stime:.1f} s of CPU)\n")
         return status
 
     def check(self, presets, preset, regex, log):
         """'failed', 'passed', 'build-failed' or 'none' (no verdict), and why."""
-        configure, config = presets.of(preset)
+        configure, configuration = presets.of(preset)
         binary = self.tree / "build" / configure
         start = log.stat().st_size if log.exists() else 0
         if configure in self.stale or not (binary / "CMakeCache.txt").is_file():
@@ -229,7 +254,9 @@ class Worker:
         # Coverage counts of an earlier run would add to this one's.
         for counts in binary.rglob("*.gcda"):
             counts.unlink()
-        ctest = ["ctest", "--preset", preset, "-R", regex] + (["-C", config] if config else [])
+        ctest = ["ctest", "--preset", preset, "-R", regex]
+        if configuration:
+            ctest += ["-C", configuration]
         listing = subprocess.run([*ctest, "-FA", ".*", "--show-only=json-v1"], cwd=self.tree,
                                  env=self.env, capture_output=True, text=True, check=False)
         if listing.returncode != 0:
@@ -256,41 +283,52 @@ class Worker:
         text = path.read_bytes().decode("utf-8")
         if (count := text.count(row["text"])) != 1:
             return "broken", f"its text occurs {count} times in {row['file']}"
-        checks = [(check, *parsed) for check, parsed in zip(row["checks"], row["parsed"])]
         # A fault in what CMake reads: every tree its checks use configures
         # afresh for the control and again for the fault.
         cmake_input = bool(CMAKE_INPUT.search(row["file"]))
-        trees = {presets.of(preset)[0] for _, preset, _ in checks}
-        self.stale |= trees if cmake_input else set()
-        for check, preset, regex in checks:
+        trees = {presets.of(preset)[0] for _, preset, _ in row["parsed"]} if cmake_input else set()
+        self.stale |= trees
+        # Each check passes without the fault first: one that fails anyway
+        # proves nothing by failing with it.
+        for check, preset, regex in row["parsed"]:
             if cmake_input or check not in self.controls:
                 self.controls[check] = self.check(presets, preset, regex, log)
-            if (kind := self.controls[check][0]) != "passed":
-                why = self.controls[check][1][-2000:]
-                return "broken", f"`{check}` does not pass without the fault: {kind}: {why}"
+            kind, why = self.controls[check]
+            if kind != "passed":
+                why = f"`{check}` does not pass without the fault: {kind}: {why[-2000:]}"
+                return "broken", why
         path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
         self.commit(f"fault {row['number']}: {row['fault']}")
-        problems = []
-        self.stale |= trees if cmake_input else set()
-        for check, preset, regex in checks:
-            kind, why = self.check(presets, preset, regex, log)
-            if row["expect"] == "build-fails" and kind != "build-failed":
-                problems.append(("not-caught", f"`{check}` builds with the fault"))
-            elif row["expect"] == "build-fails" and not re.search(row["diagnostic"], why):
-                problems.append(("broken", f"`{check}`: its build fails, but without "
-                                           f"/{row['diagnostic']}/: {why[-2000:]}"))
-            elif row["expect"] != "build-fails" and kind != "failed":
-                outcome = {"passed": "not-caught", "none": "no-verdict"}.get(kind, "broken")
-                problems.append((outcome, f"`{check}`: {kind}: {why[-2000:]}"))
+        self.stale |= trees
+        verdicts = [judged(row, check, *self.check(presets, preset, regex, log))
+                    for check, preset, regex in row["parsed"]]
+        problems = [verdict for verdict in verdicts if verdict]
         if cmake_input:
             # Any tree may have been configured from the fault (a preset's
             # binaryDir, a toolchain): each configures afresh at its next use.
             self.stale |= trees | {tree.name for tree in (self.tree / "build").glob("*")}
             self.controls.clear()
         for outcome in ("broken", "no-verdict", "not-caught"):
-            if outcome in (kind for kind, _ in problems):
+            if any(kind == outcome for kind, _ in problems):
                 return outcome, "; ".join(why for _, why in problems)
         return "caught", None
+
+
+def chosen(args, rows, root, table):
+    """The rows the arguments name, each once, in the order named."""
+    words = args.rows if args.rows or args.changed else [str(row["number"]) for row in rows]
+    picked = []
+    for word in words:
+        found = [row for row in rows if str(row["number"]) == word
+                 or (not word.isdigit() and word.lower() in row["fault"].lower())]
+        if not found:
+            raise ValueError(f"no row is {word!r}")
+        picked += [row for row in found if row not in picked]
+    if args.changed:
+        base, changed = changed_rows(root, table, rows, args.base)
+        print(f"faults: {len(changed)} rows of what changed since {base}", flush=True)
+        picked += [row for row in changed if row not in picked]
+    return picked
 
 
 def main():
@@ -309,19 +347,11 @@ def main():
     table = (args.table or root / "tests" / "faults.toml").resolve()
     try:
         rows = rows_of(table.read_text(encoding="utf-8"), args.report is not None)
-        picked = []
-        for word in args.rows if args.rows or args.changed else [str(r["number"]) for r in rows]:
-            found = [row for row in rows if str(row["number"]) == word
-                     or (not word.isdigit() and word.lower() in row["fault"].lower())]
-            if not found:
-                raise ValueError(f"no row is {word!r}")
-            picked += [row for row in found if row not in picked]
-        if args.changed:
-            base, changed = changed_rows(root, table, rows, args.base)
-            print(f"faults: {len(changed)} rows of what changed since {base}", flush=True)
-            picked += [row for row in changed if row not in picked]
+        picked = chosen(args, rows, root, table)
         presets = Presets(root / "CMakePresets.json")
-        [presets.of(preset) for row in picked for preset, _ in row.get("parsed", [])]
+        for row in picked:
+            for _, preset, _ in row.get("parsed", []):
+                presets.of(preset)
         files = [name for name in git(root, "ls-files", "-z").split("\0") if name]
         date = git(root, "log", "-1", "--format=%cI").strip()
     except (OSError, ValueError, tomllib.TOMLDecodeError, subprocess.CalledProcessError) as error:
@@ -330,31 +360,35 @@ def main():
     if not picked:
         print("faults: no row chosen")
         return 0
-    results, pending = {}, list(picked)
     # The cores given (CMAKE_BUILD_PARALLEL_LEVEL, else all), shared out.
     cores = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or len(os.sched_getaffinity(0)))
-    jobs = max(1, min(len(pending), args.jobs or max(2, len(os.sched_getaffinity(0)))))
+    jobs = max(1, min(len(picked), args.jobs or max(2, len(os.sched_getaffinity(0)))))
     work = (args.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))).resolve()
-    lock, workers = threading.Lock(), []
+    pending, workers, results, lock = list(picked), [], {}, threading.Lock()
+
+    def presets_of(row):
+        return {preset for _, preset, _ in row.get("parsed", [])}
 
     def next_row(worker):
-        # A row of the trees this worker has built; else one of a tree that
-        # no worker has begun; else one of the tree with the most rows left
-        # for each worker that builds it. Each tree is then configured and
-        # built in as few copies as keep every worker busy. The first in the
-        # table among equals.
+        # A row of the presets this worker has built; else one that no worker
+        # has begun; else one of the preset with the most rows left for each
+        # worker that builds it. Each tree is so built in as few copies as
+        # keep every worker busy; the first in the table among equals.
         with lock:
             if not pending:
                 return None
-            trees = lambda row: {preset for preset, _ in row.get("parsed", [])}
-            left = collections.Counter(tree for row in pending for tree in trees(row))
-            users = collections.Counter(tree for other in workers for tree in other.used)
-            row = max(pending, key=lambda row: (
-                trees(row) <= worker.used,
-                not any(users[tree] for tree in trees(row)),
-                min((left[tree] / (users[tree] + 1) for tree in trees(row)), default=0)))
+            left = collections.Counter(p for row in pending for p in presets_of(row))
+            users = collections.Counter(p for other in workers for p in other.presets_used)
+
+            def priority(row):
+                mine = presets_of(row) <= worker.presets_used
+                untouched = not any(users[preset] for preset in presets_of(row))
+                share = min((left[p] / (users[p] + 1) for p in presets_of(row)), default=0)
+                return mine, untouched, share
+
+            row = max(pending, key=priority)
             pending.remove(row)
-            worker.used |= trees(row)
+            worker.presets_used |= presets_of(row)
             return row
 
     def work_on(index):
@@ -373,12 +407,10 @@ def main():
                 outcome, why = worker.row(presets, row, log)
             except Exception as error:  # pylint: disable=broad-except
                 outcome, why = "error", f"{type(error).__name__}: {error}"
-            with lock:
-                results[row["number"]] = {"fault": row["fault"], "outcome": outcome,
-                                          "reason": why}
-                print(f"  {'ok' if outcome == 'caught' else 'FAILED (' + outcome + ')'}: "
-                      f"{row['number']}: {row['fault']} ({time.monotonic() - start:.0f} s)"
-                      + (f": {why}" if why else ""), flush=True)
+            results[row["number"]] = {"fault": row["fault"], "outcome": outcome, "reason": why}
+            said = "ok" if outcome == "caught" else f"FAILED ({outcome})"
+            print(f"  {said}: {row['number']}: {row['fault']} "
+                  f"({time.monotonic() - start:.0f} s)" + (f": {why}" if why else ""), flush=True)
 
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         list(pool.map(work_on, range(jobs)))
@@ -387,11 +419,13 @@ def main():
     if args.report:
         args.report.write_text(json.dumps(results, indent=1, sort_keys=True) + "\n",
                                encoding="utf-8")
+    # A row no worker ran (no copy could be made) fails the run as well.
     if lost := [row["number"] for row in picked if row["number"] not in results]:
         print(f"FAILED: rows chosen but never run: {lost}")
     failed = sorted(n for n, result in results.items() if result["outcome"] != "caught")
-    print(f"faults: {len(results)} of the {len(picked)} rows chosen ended, "
-          f"{len(results) - len(failed)} caught" + (f"; not as they say: {failed}" if failed else ""))
+    summary = f"faults: {len(results)} of the {len(picked)} rows chosen ended, "
+    summary += f"{len(results) - len(failed)} caught"
+    print(summary + (f"; not as they say: {failed}" if failed else ""))
     return 0 if not failed and not lost else 1
 
 

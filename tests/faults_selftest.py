@@ -5,8 +5,8 @@
 """The fault runner's own test: .ci/faults.py over a tiny project made here,
 with the table tests/faults_selftest.toml, whose every row says the outcome
 it must come out with; then runs that choose rows by number, by words and by
---changed, a copy kept with --keep and reused, and rows in an order where
-one tree's cache would be stale. Fails if any comes out otherwise.
+--changed, and a copy kept with --keep, in which one tree's cache would be
+stale, and reused. Fails if any comes out otherwise.
 """
 
 import json
@@ -54,8 +54,7 @@ set_tests_properties(needs_fixture PROPERTIES FIXTURES_REQUIRED fx)
 add_test(NAME committed COMMAND sh -c "git show HEAD:value.txt | grep -qx 4"
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 set(WANTED 0 CACHE STRING "What the configure writes")
-set(SUFFIX "" CACHE STRING "What follows it")
-file(WRITE "${CMAKE_BINARY_DIR}/cached.out" "${WANTED}${SUFFIX}\\n")
+file(WRITE "${CMAKE_BINARY_DIR}/cached.out" "${WANTED}\\n")
 add_test(NAME cached COMMAND "${CMAKE_COMMAND}" -D "WANT_FILE=${CMAKE_SOURCE_DIR}/want.txt"
     -P "${CMAKE_SOURCE_DIR}/expect.cmake" "${CMAKE_BINARY_DIR}/cached.out")
 """,
@@ -179,38 +178,34 @@ def main():
         return said
 
     def kept(root):
-        # A preset fault leaves the kept tree's cache made from it; residue
-        # left in the copy's tracked files must not reach the next run.
+        # In one copy, a preset fault and then a row whose control needs the
+        # tree configured afresh. Then the kept copy is left configured by
+        # hand, with residue in its tracked files and a fault's file built
+        # there, as a run that ends on a row leaves it: the next run's
+        # controls must see none of it.
         keep = root.parent / f"{root.name}-kept"
-        said, got = runner(root, "--jobs", "1", "--keep", str(keep), str(preset_row))
+        said, got = runner(root, "--jobs", "1", "--keep", str(keep), str(preset_row),
+                           str(after_row))
         worker = keep / "worker-0"
         (worker / "build" / "test" / "marker").write_text("kept\n", encoding="utf-8")
         (worker / "want.txt").write_text("residue\n", encoding="utf-8")
-        # A fault's file left in the copy and built there, as a run that
-        # ends on a row leaves it: the next run's control must not see it.
         (worker / "value.txt").write_text("5\n", encoding="utf-8")
-        subprocess.run(["cmake", "--build", str(worker / "build" / "test")], check=True,
-                       capture_output=True)
+        for command in (["cmake", "-D", "WANTED=5", "."], ["cmake", "--build", "."]):
+            subprocess.run(command, cwd=worker / "build" / "test", check=True,
+                           capture_output=True)
         again, got_again = runner(root, "--jobs", "1", "--keep", str(keep), str(after_row), "1")
-        if got.get(preset_row) != "caught" or got_again.get(after_row) != "caught" or (
-                got_again.get(1) != "caught"):
-            failures.append(f"--keep: rows {preset_row} then {after_row} and 1 come out "
-                            f"{got.get(preset_row)}, {got_again.get(after_row)}, "
-                            f"{got_again.get(1)}")
+        outcomes = [got.get(preset_row), got.get(after_row), got_again.get(after_row),
+                    got_again.get(1)]
+        if outcomes != ["caught"] * 4:
+            failures.append(f"--keep: rows {preset_row} and {after_row}, then {after_row} "
+                            f"and 1 in the kept copy, come out {outcomes}")
+        if not said.startswith("(exit 0)"):
+            failures.append("the runner fails a run whose every row is caught")
         if "worker 0 reused" not in again or not (worker / "build/test/marker").is_file():
             failures.append("--keep: the second run does not reuse the kept copy")
         return said + again
 
-    def in_order(root):
-        said, got = runner(root, "--jobs", "1", str(preset_row), str(after_row))
-        if not said.startswith("(exit 0)"):
-            failures.append("the runner fails a run whose every row is caught")
-        if got.get(after_row) != "caught":
-            failures.append(f"row {after_row} after row {preset_row} in one copy comes out "
-                            f"{got.get(after_row)}")
-        return said
-
-    runs = [whole_table, by_number_and_words, changed, kept, in_order]
+    runs = [whole_table, by_number_and_words, changed, kept]
     output = {}
     with tempfile.TemporaryDirectory(prefix="faults-selftest-") as scratch:
         def run(check):
