@@ -365,6 +365,7 @@ def main():
     jobs = max(1, min(len(picked), args.jobs or max(2, len(os.sched_getaffinity(0)))))
     work = (args.keep or pathlib.Path(tempfile.mkdtemp(prefix="faults-"))).resolve()
     pending, workers, results, lock = list(picked), [], {}, threading.Lock()
+    presets_built = set()
 
     def presets_of(row):
         return {preset for _, preset, _ in row.get("parsed", [])}
@@ -372,8 +373,10 @@ def main():
     def next_row(worker):
         # A row of the presets this worker has built; else one that no worker
         # has begun; else one of the preset with the most rows left for each
-        # worker that builds it. Each tree is so built in as few copies as
-        # keep every worker busy; the first in the table among equals.
+        # worker that builds it, among those a worker has ended a row of
+        # first (the compiler cache then holds their tree). Each tree is so
+        # built in as few copies as keep every worker busy; the first in the
+        # table among equals.
         with lock:
             if not pending:
                 return None
@@ -383,8 +386,9 @@ def main():
             def priority(row):
                 mine = presets_of(row) <= worker.presets_used
                 untouched = not any(users[preset] for preset in presets_of(row))
+                built = presets_of(row) <= presets_built
                 share = min((left[p] / (users[p] + 1) for p in presets_of(row)), default=0)
-                return mine, untouched, share
+                return mine, untouched, built, share
 
             row = max(pending, key=priority)
             pending.remove(row)
@@ -408,6 +412,8 @@ def main():
             except Exception as error:  # pylint: disable=broad-except
                 outcome, why = "error", f"{type(error).__name__}: {error}"
             results[row["number"]] = {"fault": row["fault"], "outcome": outcome, "reason": why}
+            with lock:
+                presets_built.update(presets_of(row))
             said = "ok" if outcome == "caught" else f"FAILED ({outcome})"
             print(f"  {said}: {row['number']}: {row['fault']} "
                   f"({time.monotonic() - start:.0f} s)" + (f": {why}" if why else ""), flush=True)
