@@ -179,9 +179,11 @@ TEST(Picture, ElementsSitAtReportValues)
     };
     for (const auto& [id, result] : {std::pair{"sum", sum}, std::pair{"difference", difference}}) {
         const std::string name = id;
+        std::string result_id = name;
+        result_id.append("-to-").append(name);
         const demo::Complex corner{result.re, x.im};
         expected.insert(expected.end(), {{name + "-to-x", o, x},
-                                         {name + "-to-" + name, o, result},
+                                         {result_id, o, result},
                                          {name + "-x-re", o, {x.re, 0}},
                                          {name + "-x-im", {x.re, 0}, x},
                                          {name + "-y-re", x, corner},
@@ -240,11 +242,13 @@ TEST(Picture, LabelsSayReportValues)
         {"product-to-y", "y"},
         {"product-to-product", text(product)},
         {"product-arg-x", degrees(angle(x))},
-        {"product-arg-y", "+" + degrees(angle(y))},
+        {"product-arg-y", std::string("+").append(degrees(angle(y)))},
         {"product-arg", degrees(angle(product))},
     };
     for (const auto& [id, sign] : {std::pair{"sum", 1.0}, std::pair{"difference", -1.0}}) {
         const std::string name = id;
+        std::string result_id = name;
+        result_id.append("-to-").append(name);
         expected.insert(expected.end(),
                         {{name + "-x-re", whole(x.re)},
                          {name + "-x-im", whole(x.im)},
@@ -252,13 +256,14 @@ TEST(Picture, LabelsSayReportValues)
                          {name + "-y-re", sign < 0 ? minus + "y" : "y"},
                          {name + "-y-im", whole(sign * y.im, "+")},
                          {name + "-to-x", "x"},
-                         {name + "-to-" + name, text({x.re + sign * y.re, x.im + sign * y.im})}});
+                         {result_id, text({x.re + sign * y.re, x.im + sign * y.im})}});
     }
     for (const auto& label : drawn().labels) {
-        const auto want = std::find(expected.begin(), expected.end(),
-                                    std::pair{label.names, label.text});
+        const auto want =
+            std::find(expected.begin(), expected.end(), std::pair{label.names, label.text});
         if (want == expected.end()) {
-            ADD_FAILURE() << "a label no value makes beside '" << label.names << "': " << label.text;
+            ADD_FAILURE() << "a label no value makes beside '" << label.names
+                          << "': " << label.text;
         } else {
             expected.erase(want);
         }
@@ -297,10 +302,10 @@ TEST(Picture, LabelsBesideAndClearAt400px)
         }
         EXPECT_LE(nearest * shown, nearness_shown) << "far from " << label->names;
         for (auto other = std::next(label); other != labels.end(); ++other) {
-            const double apart = std::max(
-                {other->at.x - label->at.x - label->width, label->at.x - other->at.x - other->width,
-                 other->at.y - label->at.y - picture::font_size,
-                 label->at.y - other->at.y - picture::font_size});
+            const double apart = std::max({other->at.x - label->at.x - label->width,
+                                           label->at.x - other->at.x - other->width,
+                                           other->at.y - label->at.y - picture::font_size,
+                                           label->at.y - other->at.y - picture::font_size});
             EXPECT_GE(apart * shown, clearance_shown) << "over " << other->text;
         }
     }

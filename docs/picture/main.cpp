@@ -37,6 +37,7 @@ void write(const std::string& path, const std::string& text)
 
 // The README at `path` with its image of the picture, from "![" to its
 // path's ")", made `image`.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 std::string with_image(const std::string& path, const std::string& image)
 {
     std::ifstream in(path, std::ios::binary);

@@ -33,7 +33,7 @@ constexpr char unbroken = '\x1f';
 
 // `value` rounded to `decimals` places in as few digits as that needs: "2",
 // "-12.5"; never "-0".
-std::string number(double value, int decimals)
+template <int decimals> std::string number(double value)
 {
     const double places = std::pow(10.0, decimals);
     double rounded = std::round(value * places) / places;
@@ -48,8 +48,8 @@ std::string number(double value, int decimals)
 std::string fixed(double value)
 {
     std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), std::to_address(text.end()), value,
-                                       std::chars_format::fixed, 2);
+    const auto written =
+        std::to_chars(text.data(), std::to_address(text.end()), value, std::chars_format::fixed, 2);
     return {text.data(), written.ptr};
 }
 
@@ -57,19 +57,19 @@ std::string fixed(double value)
 // its sign always shown: "+5", "−7".
 std::string signed_text(double value)
 {
-    return (value < 0 ? std::string(minus) : "") + number(std::abs(value), 6);
+    return (value < 0 ? std::string(minus) : "") + number<6>(std::abs(value));
 }
 
 std::string step_text(double value)
 {
-    return (value < 0 ? std::string(minus) : "+") + number(std::abs(value), 6);
+    return (value < 0 ? std::string(minus) : "+") + number<6>(std::abs(value));
 }
 
 // "7 + 10i", "−3 − 4i", with `space` between the words.
 std::string complex_text(demo::Complex value, char space = ' ')
 {
     const std::string sign = value.im < 0 ? std::string(minus) : "+";
-    return signed_text(value.re) + space + sign + space + number(std::abs(value.im), 6) + "i";
+    return signed_text(value.re) + space + sign + space + number<6>(std::abs(value.im)) + "i";
 }
 
 double argument(demo::Complex value)
@@ -91,7 +91,7 @@ std::string length_text(demo::Complex value)
     const double square = value.re * value.re + value.im * value.im;
     constexpr double exact_integers = 9007199254740992.0; // 2^53
     if (square == std::round(square) && square < exact_integers) {
-        return "\u221a" + number(square, 0);
+        return "\u221a" + number<0>(square);
     }
     return fixed(std::sqrt(square));
 }
@@ -168,9 +168,9 @@ Panel fitted(std::string id, std::string comment, Region region, double step,
     panel.step = step;
     const Point size{panel.high.x - panel.low.x, panel.high.y - panel.low.y};
     panel.scale = std::min(region.width / size.x, region.height / size.y);
-    panel.origin = {region.left + (region.width - size.x * panel.scale) / 2 - panel.low.x * panel.scale,
-                    region.top + (region.height - size.y * panel.scale) / 2 +
-                        panel.high.y * panel.scale};
+    panel.origin = {
+        region.left + (region.width - size.x * panel.scale) / 2 - panel.low.x * panel.scale,
+        region.top + (region.height - size.y * panel.scale) / 2 + panel.high.y * panel.scale};
     return panel;
 }
 
@@ -184,7 +184,7 @@ constexpr Point above_left{-1, -1};
 constexpr Point above_right{1, -1};
 
 // `label` placed `away` pixels to `side` of `p`, a point of the panel's plane.
-Label placed(Label label, const Panel& panel, Point p, Point side, double away)
+Label placed(Label label, const Panel& panel, Point p, double away, Point side)
 {
     label.width = text_width(label.text, label.bold);
     const Point anchor = to_page(panel, p);
@@ -198,14 +198,14 @@ Label placed(Label label, const Panel& panel, Point p, Point side, double away)
 Label along(const Panel& panel, const Line& line, std::string text, Point side, bool bold = false)
 {
     const Point middle{(line.from.x + line.to.x) / 2, (line.from.y + line.to.y) / 2};
-    return placed({std::move(text), line.colour, {}, 0, bold, line.id}, panel, middle, side,
-                  gap + stroke_width / 2);
+    return placed({std::move(text), line.colour, {}, 0, bold, line.id}, panel, middle,
+                  gap + stroke_width / 2, side);
 }
 
 Label at_point(const Panel& panel, const Line& arrow, std::string text, Point side)
 {
-    return placed({std::move(text), arrow.colour, {}, 0, true, arrow.id}, panel, arrow.to, side,
-                  gap + dot_radius);
+    return placed({std::move(text), arrow.colour, {}, 0, true, arrow.id}, panel, arrow.to,
+                  gap + dot_radius, side);
 }
 
 Point on_arc(const Arc& arc, double t)
@@ -217,8 +217,8 @@ Point on_arc(const Arc& arc, double t)
 Label on(const Panel& panel, const Arc& arc, double t, std::string text, Point side,
          double away = gap + stroke_width / 2)
 {
-    return placed({std::move(text), arc.colour, {}, 0, false, arc.id}, panel, on_arc(arc, t), side,
-                  away);
+    return placed({std::move(text), arc.colour, {}, 0, false, arc.id}, panel, on_arc(arc, t), away,
+                  side);
 }
 
 // The sum or the difference: x's parts, then `second`'s, to `result`, drawn
@@ -256,17 +256,17 @@ Panel parts_panel(const Parts& parts, demo::Complex x, std::vector<Label>& label
     const demo::Complex second = parts.second;
     const Point result_side{parts.result.re >= x.re ? -1.0 : 1.0,
                             parts.result.im >= 0 ? -1.0 : 1.0};
-    labels.insert(labels.end(),
-                  {
-                      along(panel, lines[0], signed_text(x.re), x.im >= 0 ? below : above),
-                      along(panel, lines[1], signed_text(x.im), x.re >= 0 ? right : left),
-                      along(panel, lines[2], step_text(second.re), second.im >= 0 ? below : above),
-                      along(panel, lines[2], parts.second_name, second.im >= 0 ? above : below,
-                            true),
-                      along(panel, lines[3], step_text(second.im), second.re >= 0 ? right : left),
-                      at_point(panel, lines[5], "x", above_left),
-                      at_point(panel, lines[4], complex_text(parts.result), result_side),
-                  });
+    labels.insert(
+        labels.end(),
+        {
+            along(panel, lines[0], signed_text(x.re), x.im >= 0 ? below : above),
+            along(panel, lines[1], signed_text(x.im), x.re >= 0 ? right : left),
+            along(panel, lines[2], step_text(second.re), second.im >= 0 ? below : above),
+            along(panel, lines[2], parts.second_name, second.im >= 0 ? above : below, true),
+            along(panel, lines[3], step_text(second.im), second.re >= 0 ? right : left),
+            at_point(panel, lines[5], "x", above_left),
+            at_point(panel, lines[4], complex_text(parts.result), result_side),
+        });
     return panel;
 }
 
@@ -356,8 +356,8 @@ void titles_and_legend(demo::Complex x, demo::Complex y, std::vector<Label>& lab
 // How far along each axis a step goes: "2 right, 7 down".
 std::string moves(demo::Complex step)
 {
-    return number(std::abs(step.re), 6) + (step.re < 0 ? " left, " : " right, ") +
-           number(std::abs(step.im), 6) + (step.im < 0 ? " down" : " up");
+    return number<6>(std::abs(step.re)) + (step.re < 0 ? " left, " : " right, ") +
+           number<6>(std::abs(step.im)) + (step.im < 0 ? " down" : " up");
 }
 
 std::string description(demo::Complex x, demo::Complex y)
@@ -382,12 +382,12 @@ std::string description(demo::Complex x, demo::Complex y)
 // What the SVG writes: plane coordinates, page ones, and a colour.
 std::string unit(double value)
 {
-    return number(value, 3);
+    return number<3>(value);
 }
 
 std::string pixel(double value)
 {
-    return number(value, 1);
+    return number<1>(value);
 }
 
 std::string paint(std::string_view property, Colour colour)
@@ -426,7 +426,7 @@ void panel_svg(std::string& out, const Panel& panel)
 {
     const double s = panel.scale;
     const std::string stroke = " stroke-width=\"" + unit(stroke_width / s) + "\"";
-    out += "  <!-- " + panel.comment + " A grid line every " + number(panel.step, 6) +
+    out += "  <!-- " + panel.comment + " A grid line every " + number<6>(panel.step) +
            (panel.step == 1 ? " unit" : " units") + ". -->\n";
     out += "  <g id=\"" + panel.id + "-panel\" transform=\"translate(" + pixel(panel.origin.x) +
            " " + pixel(panel.origin.y) + ") scale(" + unit(s) + " " + unit(-s) +
@@ -448,16 +448,16 @@ void panel_svg(std::string& out, const Panel& panel)
     out += "    <path d=\"" + d + "\"" + paint("stroke", grid_colour) + " stroke-width=\"" +
            unit(1.2 / s) + "\"/>\n";
     out += "    <path d=\"M" + unit(low.x) + ",0H" + unit(high.x) + "M0," + unit(low.y) + "V" +
-           unit(high.y) + "\"" + paint("stroke", axis_colour) + " stroke-width=\"" +
-           unit(1.6 / s) + "\"/>\n";
+           unit(high.y) + "\"" + paint("stroke", axis_colour) + " stroke-width=\"" + unit(1.6 / s) +
+           "\"/>\n";
     for (const Arc& arc : panel.arcs) {
         const auto point = [&](double a) {
             return unit(arc.radius * std::cos(a)) + "," + unit(arc.radius * std::sin(a));
         };
         const bool large = arc.to - arc.from > std::numbers::pi;
         out += "    <path id=\"" + arc.id + "\" d=\"M" + point(arc.from) + "A" + unit(arc.radius) +
-               "," + unit(arc.radius) + " 0 " + (large ? "1" : "0") + " 1 " + point(arc.to) +
-               "\"" + paint("stroke", arc.colour) + stroke + "/>\n";
+               "," + unit(arc.radius) + " 0 " + (large ? "1" : "0") + " 1 " + point(arc.to) + "\"" +
+               paint("stroke", arc.colour) + stroke + "/>\n";
     }
     for (const Line& line : panel.lines) {
         out += "    <line id=\"" + line.id + "\" x1=\"" + unit(line.from.x) + "\" y1=\"" +
@@ -483,12 +483,17 @@ Picture draw(demo::Complex x, demo::Complex y)
     Picture picture;
     picture.width = page_width;
     picture.height = page_height;
-    picture.title = "The sum, difference and product of x = " + complex_text(x) + " and y = " +
-                    complex_text(y) + " in the complex plane";
+    picture.title = "The sum, difference and product of x = " + complex_text(x) +
+                    " and y = " + complex_text(y) + " in the complex plane";
     picture.description = description(x, y);
     titles_and_legend(x, y, picture.labels);
-    picture.panels.push_back(parts_panel({"sum", "The sum: x, then y, part by part.",
-                                          {24, 64, 272, 312}, y, demo::add(x, y), sum_colour, "y"},
+    picture.panels.push_back(parts_panel({"sum",
+                                          "The sum: x, then y, part by part.",
+                                          {24, 64, 272, 312},
+                                          y,
+                                          demo::add(x, y),
+                                          sum_colour,
+                                          "y"},
                                          x, picture.labels));
     picture.panels.push_back(parts_panel({"difference",
                                           "The difference: x, then minus y, part by part.",
@@ -520,10 +525,11 @@ std::string svg(const Picture& picture)
     // Each head as long and as wide as head_length, in stroke widths.
     const std::string size = unit(head_length / stroke_width);
     for (const Colour colour : drawn_colours) {
-        out += "    <marker id=\"" + head(colour) +
-               R"(" viewBox="0 0 10 10" refX="8" refY="5" markerWidth=")" + size +
-               R"(" markerHeight=")" + size + R"(" orient="auto"><path d="M0,0 L10,5 L0,10 z")" +
-               paint("fill", colour) + "/></marker>\n";
+        out += "    <marker id=\"" + head(colour);
+        out += R"(" viewBox="0 0 10 10" refX="8" refY="5" markerWidth=")" + size;
+        out += R"(" markerHeight=")" + size;
+        out += R"(" orient="auto"><path d="M0,0 L10,5 L0,10 z")" + paint("fill", colour);
+        out += "/></marker>\n";
     }
     out += "  </defs>\n" + dark_style() + "  <rect width=\"" + width + "\" height=\"" + height +
            "\"" + paint("fill", ground) + "/>\n";
@@ -551,8 +557,8 @@ std::string readme_image(const Picture& picture, std::string_view path)
     for (std::size_t word = 0; word < text.size();) {
         const std::size_t end = std::min(text.find(' ', word), text.size());
         const std::string_view piece = std::string_view(text).substr(word, end - word);
-        const auto characters = static_cast<std::size_t>(std::count_if(
-            piece.begin(), piece.end(), [](char c) { return (c & 0xc0) != 0x80; }));
+        const auto characters = static_cast<std::size_t>(
+            std::count_if(piece.begin(), piece.end(), [](char c) { return (c & 0xc0) != 0x80; }));
         if (column > 0) {
             const bool wrap = column + 1 + characters > columns;
             out += wrap ? '\n' : ' ';
