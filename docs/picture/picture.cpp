@@ -53,16 +53,11 @@ std::string fixed(double value)
     return {text.data(), written.ptr};
 }
 
-// A number as a reader writes it, with a true minus sign; and the same with
-// its sign always shown: "+5", "−7".
-std::string signed_text(double value)
+// A number as a reader writes it, with a true minus sign, and `plus` before
+// it if it is not negative: "2", "+5", "−7".
+std::string signed_text(double value, std::string_view plus = "")
 {
-    return (value < 0 ? std::string(minus) : "") + number<6>(std::abs(value));
-}
-
-std::string step_text(double value)
-{
-    return (value < 0 ? std::string(minus) : "+") + number<6>(std::abs(value));
+    return (value < 0 ? std::string(minus) : std::string(plus)) + number<6>(std::abs(value));
 }
 
 // "7 + 10i", "−3 − 4i", with `space` between the words.
@@ -261,9 +256,9 @@ Panel parts_panel(const Parts& parts, demo::Complex x, std::vector<Label>& label
         {
             along(panel, lines[0], signed_text(x.re), x.im >= 0 ? below : above),
             along(panel, lines[1], signed_text(x.im), x.re >= 0 ? right : left),
-            along(panel, lines[2], step_text(second.re), second.im >= 0 ? below : above),
+            along(panel, lines[2], signed_text(second.re, "+"), second.im >= 0 ? below : above),
             along(panel, lines[2], parts.second_name, second.im >= 0 ? above : below, true),
-            along(panel, lines[3], step_text(second.im), second.re >= 0 ? right : left),
+            along(panel, lines[3], signed_text(second.im, "+"), second.re >= 0 ? right : left),
             at_point(panel, lines[5], "x", above_left),
             at_point(panel, lines[4], complex_text(parts.result), result_side),
         });
