@@ -24,17 +24,6 @@ namespace {
 // Where the README shows the picture, relative to itself.
 constexpr std::string_view image_path = "docs/complex-plane.svg";
 
-std::string read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || !text) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return text.str();
-}
-
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
 void write(const std::string& path, const std::string& text)
 {
@@ -46,17 +35,20 @@ void write(const std::string& path, const std::string& text)
     }
 }
 
-// The README with its image of the picture, from "![" to its path's ")",
-// made `image`.
-std::string with_image(const std::string& readme, const std::string& image)
+// The README at `path` with its image of the picture, from "![" to its
+// path's ")", made `image`.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): both are named at the call
+std::string with_image(const std::string& path, const std::string& image)
 {
-    std::string end = "](";
-    end += image_path;
-    end += ')';
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const std::string end = "](" + std::string(image_path) + ")";
     const auto close = readme.find(end);
     const auto open = close == std::string::npos ? close : readme.rfind("![", close);
-    if (open == std::string::npos) {
-        throw std::runtime_error("the README has no image of " + std::string(image_path));
+    if (!in || open == std::string::npos) {
+        throw std::runtime_error(path + " has no image of " + std::string(image_path));
     }
     return readme.substr(0, open) + image + readme.substr(close + end.size());
 }
@@ -73,8 +65,7 @@ int main(int argc, char** argv)
     try {
         const picture::Picture drawn = picture::draw(demo::first_operand, demo::second_operand);
         write(arguments[1], picture::svg(drawn));
-        const std::string readme = read(arguments[2]);
-        write(arguments[2], with_image(readme, picture::readme_image(drawn, image_path)));
+        write(arguments[2], with_image(arguments[2], picture::readme_image(drawn, image_path)));
     } catch (const std::exception& failure) {
         std::cerr << "complex-picture: " << failure.what() << '\n';
         return 1;

@@ -10,26 +10,17 @@
 #include <vector>
 
 // The picture of the complex plane in docs/: the sum, difference and product
-// of two operands, each in a panel of its own. `draw` lays it out as a model
-// (panels with their grids, lines, arcs and dots in the plane's own units,
-// and labels with their boxes in pixels) from which `svg` writes the file and
-// `readme_image` the README's line that shows it. Tests read the model.
+// of two operands, each in a panel of its own. `draw` lays it out (lines and
+// arcs in each panel's plane, labels in pixels), `svg` writes it and
+// `readme_image` the README's line that shows it.
 
 namespace picture {
 
-// A place in a panel's plane (x is the real part, y the imaginary part), or
-// on the page in pixels (y downwards).
+// A place in a panel's plane (x the real part, y the imaginary part), or on
+// the page in pixels (y downwards).
 struct Point {
     double x = 0;
     double y = 0;
-};
-
-// A label's extent on the page, in pixels.
-struct Box {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
 };
 
 // A colour on the white page, and on the dark one of a reader who prefers
@@ -54,10 +45,9 @@ inline constexpr double font_size = 18;
 inline constexpr double stroke_width = 2.6;
 inline constexpr double head_length = 13;
 inline constexpr double dot_radius = 4.5;
-inline constexpr double axis_width = 1.6;
 
-// A straight stroke in the plane; an arrow ends in a head, a dashed one is
-// a subtracted operand's.
+// A straight stroke in the plane. An arrow ends in a head, over a dot at its
+// point; a dashed line is a subtracted operand's.
 struct Line {
     std::string id;
     Point from;
@@ -70,61 +60,35 @@ struct Line {
 // An arc about the origin, anticlockwise from one angle to another (radians).
 struct Arc {
     std::string id;
-    double radius = 0; // plane units
+    double radius = 0;
     double from = 0;
     double to = 0;
     Colour colour;
 };
 
-struct Dot {
-    std::string id;
-    Point at;
-    Colour colour;
-};
-
-// A run of text in one colour.
-struct Span {
+// A line of text, one font size tall, from its top left corner on the page.
+// `names` is the id of the line or arc it is beside; titles and the legend
+// name none.
+struct Label {
     std::string text;
     Colour colour;
-};
-
-// Where a label's text is anchored in its box: its start, middle or end.
-enum class Anchor { start, middle, end };
-
-// A line of text is one font size tall, its baseline this far down its box.
-inline constexpr double baseline = 0.8 * font_size;
-
-// A line of text on the page. `names` is the id of the line, arc or dot it
-// belongs beside; titles and the legend name none.
-struct Label {
-    std::vector<Span> spans;
-    Box box;
-    Anchor anchor = Anchor::start;
+    Point at;
+    double width = 0;
     bool bold = false;
     std::string names;
 };
 
-// The label's text, its runs one after the other.
-[[nodiscard]] std::string text_of(const Label& label);
-
-// Grid lines every `step` units across the rectangle they span.
-struct Grid {
-    double re_min = 0;
-    double re_max = 0;
-    double im_min = 0;
-    double im_max = 0;
-    double step = 0;
-};
-
+// A piece of the plane, its grid lines every `step` from `low` to `high`.
 struct Panel {
     std::string id;
     std::string comment;
     Point origin;     // where 0 is on the page
     double scale = 0; // pixels per unit
-    Grid grid;
+    Point low;
+    Point high;
+    double step = 0;
     std::vector<Line> lines;
     std::vector<Arc> arcs;
-    std::vector<Dot> dots;
 };
 
 // Where a point of the panel's plane is on the page.
@@ -151,9 +115,5 @@ struct Picture {
 // The README's Markdown image of the picture at `path`, its alternative text
 // wrapped at 76 columns.
 [[nodiscard]] std::string readme_image(const Picture& picture, std::string_view path);
-
-// How wide `text` (UTF-8) is set in DejaVu Sans at the font size, a little
-// generously, so that fonts that stand in for it fit too.
-[[nodiscard]] double text_width(std::string_view text, bool bold);
 
 } // namespace picture
