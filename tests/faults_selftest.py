@@ -54,7 +54,8 @@ set_tests_properties(needs_fixture PROPERTIES FIXTURES_REQUIRED fx)
 add_test(NAME committed COMMAND sh -c "git show HEAD:value.txt | grep -qx 4"
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 set(WANTED 0 CACHE STRING "What the configure writes")
-file(WRITE "${CMAKE_BINARY_DIR}/cached.out" "${WANTED}\\n")
+set(SUFFIX "" CACHE STRING "What follows it")
+file(WRITE "${CMAKE_BINARY_DIR}/cached.out" "${WANTED}${SUFFIX}\\n")
 add_test(NAME cached COMMAND "${CMAKE_COMMAND}" -D "WANT_FILE=${CMAKE_SOURCE_DIR}/want.txt"
     -P "${CMAKE_SOURCE_DIR}/expect.cmake" "${CMAKE_BINARY_DIR}/cached.out")
 """,
