@@ -178,6 +178,21 @@ def judged(row, check, kind, why):
     return None
 
 
+def forget_configuration(binary):
+    """What `cmake --fresh` removes, but the objects of the top directory's
+    targets: the cache and what CMake found go, so that a fault in CMake's
+    input is configured from nothing, and yet the next build recompiles and
+    relinks only what the new configuration changes."""
+    (binary / "CMakeCache.txt").unlink(missing_ok=True)
+    for path in (binary / "CMakeFiles").glob("*"):
+        if path.name.endswith(".dir"):
+            continue
+        if path.is_dir() and not path.is_symlink():
+            shutil.rmtree(path)
+        else:
+            path.unlink()
+
+
 class Worker:
     """A copy of the tree whose build trees serve its rows one after another."""
 
@@ -246,7 +261,8 @@ class Worker:
         binary = self.tree / "build" / configure
         start = log.stat().st_size if log.exists() else 0
         if configure in self.stale or not (binary / "CMakeCache.txt").is_file():
-            if self.run(["cmake", "--preset", configure, "--fresh"], log) != 0:
+            forget_configuration(binary)
+            if self.run(["cmake", "--preset", configure], log) != 0:
                 return "build-failed", log.read_text(errors="replace")[start:]
             self.stale.discard(configure)
         if self.run(["cmake", "--build", "--preset", preset], log) != 0:
