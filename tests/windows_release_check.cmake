@@ -41,26 +41,53 @@ function(in_wine)
     endif()
 endfunction()
 
-# Runs the installed PROGRAM and checks its report. Wine on a loaded
-# machine now and then starts nothing, saying nothing (status 1): such a
-# start is tried again, twice at most, before the run that is checked.
+# The questions asked of a prefix (the program run, the registry's keys) go
+# to one server that stays up for them. Each starting its own takes seconds,
+# and a program may meet a server that is ending by itself. The server is
+# ended, the registry written out, before the prefix's next installer run,
+# or ends by itself 30 seconds after its last program. It and Wine's services are started
+# with nothing of this script's to hold open.
+function(wine_up)
+    foreach(command IN ITEMS "${WINESERVER};-p30" "${WINEBOOT}")
+        execute_process(COMMAND ${wine_env} ${command}
+            INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+    endforeach()
+endfunction()
+function(wine_down)
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -k)
+    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+endfunction()
+
+# Runs the installed PROGRAM, with ARGN, and checks its report. Wine on a
+# loaded machine now and then starts nothing, saying nothing (status 1):
+# such a start is tried again, twice at most, before the run that is checked.
 function(check_installed_run program)
     foreach(try RANGE 2)
-        execute_process(COMMAND ${wine_env} "${WINE}" "${program}" RESULT_VARIABLE status
+        execute_process(COMMAND ${wine_env} "${WINE}" "${program}" ${ARGN} RESULT_VARIABLE status
             OUTPUT_VARIABLE out ERROR_VARIABLE err)
         if(NOT status EQUAL 1 OR NOT "${out}${err}" STREQUAL "")
             break()
         endif()
         message(STATUS "Wine started nothing (try ${try}): again")
     endforeach()
-    check_run(COMMAND ${wine_env} "${WINE}" "${program}"
+    check_run(COMMAND ${wine_env} "${WINE}" "${program}" ${ARGN}
         EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
 endfunction()
 
 if(CHECK STREQUAL "template")
-    file(REMOVE_RECURSE "${TEMPLATE}")
-    in_wine("${WINEBOOT}" --init)
-    return()
+    # wineboot now and then fails to make a prefix on a loaded machine: it
+    # is made afresh, three times at most.
+    foreach(try RANGE 1 3)
+        file(REMOVE_RECURSE "${TEMPLATE}")
+        execute_process(COMMAND ${wine_env} "${WINEBOOT}" --init RESULT_VARIABLE status
+            OUTPUT_VARIABLE out ERROR_VARIABLE out)
+        execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+        if(status EQUAL 0)
+            return()
+        endif()
+        message(STATUS "wineboot --init: status ${status} (try ${try})\n${out}")
+    endforeach()
+    message(FATAL_ERROR "no Wine prefix made in ${TEMPLATE}")
 endif()
 if(CHECK STREQUAL "prefix")
     file(REMOVE_RECURSE "${WINE_PREFIX}")
@@ -122,10 +149,9 @@ if(CHECK STREQUAL "zip")
     check_tree("${SCRATCH}/unpacked/${FILE_NAME}" ${tree})
     set(root "${SCRATCH}/unpacked/${FILE_NAME}")
     check_docs("${root}/${DOC_DIR}")
-    check_run(COMMAND ${wine_env} "${WINE}" "${root}/bin/complex-demo.exe" extra arguments
-        EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
-    # The prefix's server gone before the next check takes the prefix.
-    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
+    wine_up()
+    check_installed_run("${root}/bin/complex-demo.exe" extra arguments)
+    wine_down()
     file(REMOVE_RECURSE "${SCRATCH}")
     return()
 endif()
@@ -178,23 +204,6 @@ function(drive_changes out)
     if(left OR gone)
         set(${out} "drive C: differs: left [${left}], gone [${gone}]\n" PARENT_SCOPE)
     endif()
-endfunction()
-
-# The questions asked after each run of the installer or the uninstaller
-# (the program run, the registry's keys) go to one server that stays up
-# for them, instead of each starting its own, which takes seconds; it is
-# ended, the registry written out, before the next run, or ends by itself
-# 30 seconds after its last program. It and Wine's services are started
-# with nothing of this script's to hold open.
-function(wine_up)
-    foreach(command IN ITEMS "${WINESERVER};-p30" "${WINEBOOT}")
-        execute_process(COMMAND ${wine_env} ${command}
-            INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
-    endforeach()
-endfunction()
-function(wine_down)
-    execute_process(COMMAND ${wine_env} "${WINESERVER}" -k)
-    execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
 endfunction()
 
 # Whether the registry holds KEY, as reg query says.

@@ -26,7 +26,8 @@ endfunction()
 
 # A command that may leave programs in the background (the server, Wine's
 # services): with nothing of theirs to hold open, what they say goes to LOG.
-function(run_logged)
+# Its status goes to STATUS_VAR.
+function(log_run status_var)
     set(part "${LOG}.part")
     execute_process(COMMAND ${ARGN} INPUT_FILE /dev/null OUTPUT_FILE "${part}" ERROR_FILE "${part}"
         RESULT_VARIABLE status)
@@ -34,14 +35,32 @@ function(run_logged)
     file(REMOVE "${part}")
     file(APPEND "${LOG}" "${said}")
     if(status)
-        message(FATAL_ERROR "${ARGN}: ${status}\n${said}")
+        message(STATUS "${ARGN}: ${status}\n${said}")
+    endif()
+    set(${status_var} "${status}" PARENT_SCOPE)
+endfunction()
+function(run_logged)
+    log_run(status ${ARGN})
+    if(status)
+        message(FATAL_ERROR "${ARGN}: ${status}")
     endif()
 endfunction()
 
 if(ACTION STREQUAL "init")
     file(REMOVE "${LOG}")
-    run_logged(${EMULATOR} wineboot --init)
-    run(${WINESERVER} -w)
+    # On a loaded machine wineboot now and then fails to make a prefix
+    # (status 1): the prefix is made afresh, three times at most.
+    foreach(try RANGE 1 3)
+        log_run(status ${EMULATOR} wineboot --init)
+        run(${WINESERVER} -w)
+        if(NOT status)
+            break()
+        endif()
+        file(REMOVE_RECURSE "${PREFIX}")
+    endforeach()
+    if(status)
+        message(FATAL_ERROR "no Wine prefix made in ${PREFIX}")
+    endif()
 elseif(ACTION STREQUAL "start")
     file(REMOVE "${LOG}")
     # A server left by an earlier step (the listing of the tests) is idle,
