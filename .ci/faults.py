@@ -193,6 +193,20 @@ def forget_configuration(binary):
             path.unlink()
 
 
+def configure_inputs(binary):
+    """The files of the source tree that the tree's last configure read, as
+    CMake's file API says (its query is made before each configure), or
+    None where it says nothing."""
+    reply = binary / ".cmake" / "api" / "v1" / "reply"
+    try:
+        index = json.loads(max(reply.glob("index-*.json")).read_text(encoding="utf-8"))
+        found = next(each for each in index["objects"] if each["kind"] == "cmakeFiles")
+        inputs = json.loads((reply / found["jsonFile"]).read_text(encoding="utf-8"))["inputs"]
+    except (OSError, ValueError, KeyError, StopIteration):
+        return None
+    return {each["path"] for each in inputs if not each.get("isExternal")}
+
+
 class Worker:
     """A copy of the tree whose build trees serve its rows one after another."""
 
@@ -262,6 +276,9 @@ class Worker:
         start = log.stat().st_size if log.exists() else 0
         if configure in self.stale or not (binary / "CMakeCache.txt").is_file():
             forget_configuration(binary)
+            query = binary / ".cmake" / "api" / "v1" / "query"
+            query.mkdir(parents=True, exist_ok=True)
+            (query / "cmakeFiles-v1").touch()
             if self.run(["cmake", "--preset", configure], log) != 0:
                 return "build-failed", log.read_text(errors="replace")[start:]
             self.stale.discard(configure)
@@ -300,26 +317,43 @@ class Worker:
         if (count := text.count(row["text"])) != 1:
             return "broken", f"its text occurs {count} times in {row['file']}"
         # A fault in what CMake reads: every tree its checks use configures
-        # afresh for the control and again for the fault.
-        cmake_input = bool(CMAKE_INPUT.search(row["file"]))
-        trees = {presets.of(preset)[0] for _, preset, _ in row["parsed"]} if cmake_input else set()
-        self.stale |= trees
+        # afresh for the control and again for the fault. A script that no
+        # configure of these trees read (one a test or CPack runs) is not:
+        # a tree's own account of what it read counts once it is configured
+        # from the committed tree.
+        trees = {presets.of(preset)[0] for _, preset, _ in row["parsed"]}
+
+        def cmake_input():
+            if not CMAKE_INPUT.search(row["file"]):
+                return False
+            if row["file"].endswith(".json"):
+                return True
+            read = [None if tree in self.stale else configure_inputs(self.tree / "build" / tree)
+                    for tree in trees]
+            return any(inputs is None or row["file"] in inputs for inputs in read)
+
+        forced = cmake_input()
+        if forced:
+            self.stale |= trees
         # Each check passes without the fault first: one that fails anyway
         # proves nothing by failing with it.
         for check, preset, regex in row["parsed"]:
-            if cmake_input or check not in self.controls:
+            if forced or check not in self.controls:
                 self.controls[check] = self.check(presets, preset, regex, log)
             kind, why = self.controls[check]
             if kind != "passed":
                 why = f"`{check}` does not pass without the fault: {kind}: {why[-2000:]}"
                 return "broken", why
+        # Each tree is now configured from the committed tree.
+        reads = cmake_input()
         path.write_bytes(text.replace(row["text"], row["replacement"]).encode("utf-8"))
         self.commit(f"fault {row['number']}: {row['fault']}")
-        self.stale |= trees
+        if reads:
+            self.stale |= trees
         verdicts = [judged(row, check, *self.check(presets, preset, regex, log))
                     for check, preset, regex in row["parsed"]]
         problems = [verdict for verdict in verdicts if verdict]
-        if cmake_input:
+        if reads:
             # Any tree may have been configured from the fault (a preset's
             # binaryDir, a toolchain): each configures afresh at its next use.
             self.stale |= trees | {tree.name for tree in (self.tree / "build").glob("*")}
