@@ -52,6 +52,12 @@ add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template/syst
     COMMENT "Making the Wine prefix the packages' checks copy" VERBATIM)
 add_custom_target(release_wine_template ALL
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template/system.reg)
+# Made after the tests' own prefix, not beside it: of two prefixes made at
+# once on a loaded machine, one now and then failed ("could not load
+# kernel32.dll").
+if(TARGET wine_prefix)
+    add_dependencies(release_wine_template wine_prefix)
+endif()
 add_test(NAME release.windows_wine_prefix COMMAND ${release_check} -D CHECK=prefix -P ${script})
 set_tests_properties(release.windows_wine_prefix PROPERTIES FIXTURES_SETUP release_wine)
 
