@@ -45,8 +45,8 @@ endfunction()
 # to one server that stays up for them. Each starting its own takes seconds,
 # and a program may meet a server that is ending by itself. The server is
 # ended, the registry written out, before the prefix's next installer run,
-# or ends by itself 30 seconds after its last program. It and Wine's services are started
-# with nothing of this script's to hold open.
+# or ends by itself 30 seconds after its last program. It and Wine's
+# services are started with nothing of this script's to hold open.
 function(wine_up)
     foreach(command IN ITEMS "${WINESERVER};-p30" "${WINEBOOT}")
         execute_process(COMMAND ${wine_env} ${command}
