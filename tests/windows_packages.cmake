@@ -6,14 +6,21 @@
 # time in a Wine prefix made afresh for both, a copy of one the build makes.
 # Label release: ctest -L release runs them alone.
 find_program(WINESERVER NAMES wineserver)
-find_program(WINEBOOT NAMES wineboot)
+# Wine's own helpers kept out: the desktop menu entries it would write into
+# the host's home for a Start menu shortcut, and the .NET and browser
+# engines it would offer to download for a new prefix.
+set(wine_settings WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
+# Lists as one argument each, which a test's and a custom command's would split.
+string(REPLACE ";" "$<SEMICOLON>" wine_settings_words "${wine_settings}")
+string(REPLACE ";" "$<SEMICOLON>" template_emulator "env;${wine_settings};${COMPLEX_DEMO_WINE}")
+set(template ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template)
 set(release_check
     ${CMAKE_COMMAND}
     -D WINE=${COMPLEX_DEMO_WINE}
+    -D WINE_SETTINGS=${wine_settings_words}
     -D WINESERVER=${WINESERVER}
-    -D WINEBOOT=${WINEBOOT}
     -D WINE_PREFIX=${CMAKE_CURRENT_BINARY_DIR}/release-wine
-    -D TEMPLATE=${CMAKE_CURRENT_BINARY_DIR}/release-wine-template
+    -D TEMPLATE=${template}
     -D CPACK=${CMAKE_CPACK_COMMAND}
     -D BUILD_DIR=${CMAKE_BINARY_DIR}
     -D CONFIG=$<CONFIG>
@@ -41,17 +48,19 @@ if(GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/checks/reproducible.cmake)
 endif()
 
-if(NOT COMPLEX_DEMO_WINE OR NOT WINESERVER OR NOT WINEBOOT)
+if(NOT COMPLEX_DEMO_WINE OR NOT WINESERVER)
     skipped_test(release.windows_zip "Wine is not installed")
     skipped_test(release.windows_installer "Wine is not installed")
     return()
 endif()
 
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template/system.reg
-    COMMAND ${release_check} -D CHECK=template -P ${script}
+# Made as the tests' own prefix is (wine_session.cmake).
+add_custom_command(OUTPUT ${template}/system.reg
+    COMMAND ${CMAKE_COMMAND} -D EMULATOR=${template_emulator}
+        -D WINESERVER=${WINESERVER} -D PREFIX=${template} -D LOG=${template}.log -D ACTION=init
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_session.cmake
     COMMENT "Making the Wine prefix the packages' checks copy" VERBATIM)
-add_custom_target(release_wine_template ALL
-    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/release-wine-template/system.reg)
+add_custom_target(release_wine_template ALL DEPENDS ${template}/system.reg)
 # Made after the tests' own prefix, not beside it: of two prefixes made at
 # once on a loaded machine, one now and then failed ("could not load
 # kernel32.dll").

@@ -3,32 +3,24 @@
 
 # The Windows packages tried as their users would, under Wine, in a Wine
 # prefix of these checks' own (WINE_PREFIX). CHECK says which:
-#   template   makes a new prefix (TEMPLATE), once, in the build
-#   prefix     makes the prefix afresh, a copy of the template: many times
-#              quicker than wineboot --init
+#   prefix     makes the prefix afresh, a copy of the one the build makes
+#              (TEMPLATE): many times quicker than wineboot --init
 #   zip        the .zip unpacked: the install tree, the man page as HTML,
 #              the notices, and its program run
 #   installer  the installer shows the licence, installs silently, the
 #              program runs from Program Files, the Start menu folder holds
 #              the uninstaller, which leaves no file and no registry key of
 #              the program; then the same into another folder given by /D=
-# With WINE, WINESERVER, WINEBOOT, CPACK, BUILD_DIR, CONFIG, SCRATCH,
-# EXPECTED, DOC_DIR (the docs' directory in the install tree), FILE_NAME
-# (the package's name without its ending), VENDOR and REGISTRY_KEY (the
-# installer's key, Software\VENDOR\REGISTRY_KEY), and PROGRAM and NM (the
-# program as linked and the nm that reads it, for linked_licences_check.cmake).
+# With WINE and WINE_SETTINGS (what else it runs with), WINESERVER, CPACK,
+# BUILD_DIR, CONFIG, SCRATCH, EXPECTED, DOC_DIR (the docs' directory in the
+# install tree), FILE_NAME (the package's name without its ending), VENDOR
+# and REGISTRY_KEY (the installer's key, Software\VENDOR\REGISTRY_KEY), and
+# PROGRAM and NM (the program as linked and the nm that reads it, for
+# linked_licences_check.cmake).
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
-# The template is made where the others' prefix is copied from.
-if(CHECK STREQUAL "template")
-    set(WINE_PREFIX "${TEMPLATE}")
-endif()
-# Wine's own helpers kept out: the desktop menu entries it would write into
-# the host's home for a Start menu shortcut, and the .NET and browser
-# engines it would offer to download for a new prefix.
-set(wine_env env WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d)
+set(wine_env env WINEPREFIX=${WINE_PREFIX} ${WINE_SETTINGS})
 
 # Runs a command of the prefix and waits until every process it started has
 # ended and the registry is written out.
@@ -48,7 +40,7 @@ endfunction()
 # or ends by itself 30 seconds after its last program. It and Wine's
 # services are started with nothing of this script's to hold open.
 function(wine_up)
-    foreach(command IN ITEMS "${WINESERVER};-p30" "${WINEBOOT}")
+    foreach(command IN ITEMS "${WINESERVER};-p30" "${WINE};wineboot")
         execute_process(COMMAND ${wine_env} ${command}
             INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
     endforeach()
@@ -74,21 +66,6 @@ function(check_installed_run program)
         EXPECTED "${EXPECTED}" LINE_ENDING CRLF OUTPUT "${SCRATCH}/out.txt")
 endfunction()
 
-if(CHECK STREQUAL "template")
-    # wineboot now and then fails to make a prefix on a loaded machine: it
-    # is made afresh, three times at most.
-    foreach(try RANGE 1 3)
-        file(REMOVE_RECURSE "${TEMPLATE}")
-        execute_process(COMMAND ${wine_env} "${WINEBOOT}" --init RESULT_VARIABLE status
-            OUTPUT_VARIABLE out ERROR_VARIABLE out)
-        execute_process(COMMAND ${wine_env} "${WINESERVER}" -w)
-        if(status EQUAL 0)
-            return()
-        endif()
-        message(STATUS "wineboot --init: status ${status} (try ${try})\n${out}")
-    endforeach()
-    message(FATAL_ERROR "no Wine prefix made in ${TEMPLATE}")
-endif()
 if(CHECK STREQUAL "prefix")
     file(REMOVE_RECURSE "${WINE_PREFIX}")
     # Its links as links: the prefix's drive Z: is one to /.

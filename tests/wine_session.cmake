@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 
 # The Wine session the Windows tests run in, in the build's own prefix.
-#   ACTION=init   makes the prefix, and waits until its server has ended,
-#                 so that the tests never meet it ending
+#   ACTION=init   makes the prefix (or the one the packages' checks copy),
+#                 and waits until its server has ended, so that the tests
+#                 never meet it ending
 #   ACTION=start  one server for the whole test run, which does not end
 #                 when it is idle: a server that ends by itself 3 seconds
 #                 after its last program may do so just as the next one
