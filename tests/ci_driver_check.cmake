@@ -4,11 +4,14 @@
 # CI's driver (.ci/run) over a small project of its own in SCRATCH, whose
 # workflows pass, fail, or pass with a compiler's warning in their output:
 # its list holds the table's cross architectures, and a workflow starts
-# after those it names; a name that is not on it fails; a failing workflow, or a warning,
-# fails the run and is named in its summary; a run of passing workflows
-# passes; and the exit status reaches the caller each time.
+# after those it names, the one listed first first, with CI's 90 minutes; a
+# name that is not on it fails; a failing workflow, or a warning, fails the
+# run and is named in its summary; a run of passing workflows passes; an npm
+# tool it lacks is installed; and the exit status reaches the caller each
+# time. And the project's own list (SOURCE_DIR) holds every workflow preset
+# but those its comment names as run elsewhere.
 #
-#   cmake -D DRIVER=.ci/run -D BASH=... -D SCRATCH=... -P tests/ci_driver_check.cmake
+#   cmake -D DRIVER=.ci/run -D BASH=... -D SOURCE_DIR=. -D SCRATCH=... -P tests/ci_driver_check.cmake
 cmake_policy(VERSION 3.25)
 
 set(project "${SCRATCH}/project")
@@ -63,11 +66,49 @@ expect_run(ON "^Internal ctest changing.*100% tests passed, 0 tests failed out o
 expect_run(OFF "tests failed out of 1.*- fail \\(Failed\\)" fail)
 expect_run(OFF "tests failed out of 1.*- warn \\(Failed\\)" warn)
 expect_run(OFF "2 tests failed out of 3.*- warn \\(Failed\\).*- fail \\(Failed\\)")
-# A workflow starts after those it names.
+# A workflow starts after those it names, the first listed first (CTest
+# starts the costliest first), and may take CI's 90 minutes.
 file(READ "${project}/build/ci/CTestTestfile.cmake" tests)
 if(NOT tests MATCHES "set_tests_properties\\(fail [^)]* DEPENDS \"pass\"")
     string(APPEND failures "fail does not start after pass:\n${tests}\n")
 endif()
+if(NOT tests MATCHES "\\(pass [^)]* COST 1000 [^)]* TIMEOUT 5400[^)]*\\).*\\(warn [^)]* COST 999 ")
+    string(APPEND failures "pass, listed first, is not the costliest with 5400 s:\n${tests}\n")
+endif()
+
+# An npm tool on the list and not installed is installed, by the npm on PATH.
+file(WRITE "${project}/.ci/packages" "npm:complex-demo-no-such-tool\n")
+file(WRITE "${SCRATCH}/bin/npm" "#!/bin/sh\necho \"$*\" >> \"$NPM_LOG\"\n")
+file(CHMOD "${SCRATCH}/bin/npm" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{PATH} "${SCRATCH}/bin:$ENV{PATH}")
+set(ENV{NPM_LOG} "${SCRATCH}/npm.log")
+expect_run(ON "100% tests passed" pass)
+set(npm "not run")
+if(EXISTS "${SCRATCH}/npm.log")
+    file(READ "${SCRATCH}/npm.log" npm)
+endif()
+if(NOT npm MATCHES "^install .* complex-demo-no-such-tool\n$")
+    string(APPEND failures "the npm tool that is missing is not installed: npm ${npm}\n")
+endif()
+
+# The project's own list: every workflow preset, but those named in its line
+# "# Run elsewhere: NAME..."
+execute_process(COMMAND "${BASH}" "${SOURCE_DIR}/.ci/run" --list WORKING_DIRECTORY "${SCRATCH}"
+    OUTPUT_VARIABLE listed COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE " [^\n]*" "" listed "${listed}")
+string(REPLACE "\n" ";" listed "${listed}")
+file(STRINGS "${SOURCE_DIR}/.ci/workflows" elsewhere REGEX "^# Run elsewhere:")
+string(REGEX REPLACE "^# Run elsewhere:" "" elsewhere "${elsewhere}")
+separate_arguments(elsewhere UNIX_COMMAND "${elsewhere}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --list-presets=workflow
+    WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE presets COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "\n  \"[^\"]+\"" presets "${presets}")
+foreach(name IN LISTS presets)
+    string(REGEX REPLACE "[\n \"]" "" name "${name}")
+    if(NOT name IN_LIST listed AND NOT name IN_LIST elsewhere)
+        string(APPEND failures "the workflow ${name} is neither on CI's list nor run elsewhere\n")
+    endif()
+endforeach()
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
