@@ -4,7 +4,7 @@
 # The release set's SHA256SUMS as Checksums.cmake writes it, over files of
 # the test's own, read back by `sha256sum -c`, which must accept it; and
 # must refuse it once one file has changed; and, beside one file taken
-# alone, by `sha256sum -c --ignore-missing`. Written both ways the module is
+# alone, by the README's command (README). Written both ways the module is
 # used: its function called where a checksum of another file is already set
 # in `sha256`, as ReleaseSet.cmake's own loop leaves it, and run as a script.
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -27,26 +27,30 @@ function(read_back how)
 endfunction()
 
 # The README's way: a user who took two.txt alone, with SHA256SUMS, into a
-# folder of their own checks it with `sha256sum -c SHA256SUMS
-# --ignore-missing`, which must check that file there, and refuse a copy of
-# it that changed.
+# folder of their own checks it with the README's command, as written there
+# (sha256sum found as SHA256SUM), which must check that file there, and
+# refuse a copy of it that changed.
 function(taken_alone)
     set(taken "${SCRATCH}/taken")
     file(REMOVE_RECURSE "${taken}")
     file(MAKE_DIRECTORY "${taken}")
     file(COPY "${SCRATCH}/SHA256SUMS" "${SCRATCH}/two.txt" DESTINATION "${taken}")
-    set(command "${SHA256SUM}" -c SHA256SUMS --ignore-missing)
+    file(READ "${README}" readme)
+    if(NOT readme MATCHES "`sha256sum( [^`]+)` checks the ones you took")
+        message(FATAL_ERROR "${README} gives no command that checks the files taken")
+    endif()
+    separate_arguments(command UNIX_COMMAND "${SHA256SUM}${CMAKE_MATCH_1}")
     execute_process(COMMAND ${command} WORKING_DIRECTORY "${taken}"
         OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE status)
     if(NOT status EQUAL 0 OR NOT said STREQUAL "two.txt: OK\n")
-        message(FATAL_ERROR "sha256sum -c SHA256SUMS --ignore-missing, beside the one file "
+        message(FATAL_ERROR "The README's sha256sum${CMAKE_MATCH_1}, beside the one file "
             "taken, says (${status}):\n${said}")
     endif()
     file(WRITE "${taken}/two.txt" "changed\n")
     execute_process(COMMAND ${command} WORKING_DIRECTORY "${taken}"
         OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE status)
     if(status EQUAL 0)
-        message(FATAL_ERROR "sha256sum -c SHA256SUMS --ignore-missing accepts a changed file")
+        message(FATAL_ERROR "The README's sha256sum${CMAKE_MATCH_1} accepts a changed file")
     endif()
     file(REMOVE_RECURSE "${taken}")
 endfunction()
