@@ -14,11 +14,35 @@
 #   which CMake took from CXXFLAGS and LDFLAGS) in each command, and none of
 #   Hardening.cmake's options beyond what those flags bring: an option counts
 #   as the project's when a command has it more often than they do.
-# Reads compile_commands.json and the Ninja generator's build.ninja.
+# The options are those of the table of docs/hardening.md (PAGE), as it
+# writes them. Reads compile_commands.json and the Ninja generator's
+# build.ninja.
 #
-#   cmake -D BUILD_DIR=... -D READELF=... -D NM=... [-D HARDENING_CHECK=...]
+#   cmake -D BUILD_DIR=... -D READELF=... -D NM=... -D PAGE=... [-D HARDENING_CHECK=...]
 #         [-D CF_PROTECTION=ON] [-D SCRATCH=...] -P tests/checks/hardening.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/check_tree.cmake)
+
+# The page's options: those of the compile commands, and the linker's -z
+# ones as the link command gives them (-Wl,-z,NAME).
+file(STRINGS "${PAGE}" rows REGEX "^\\| `-")
+set(page_compile "")
+set(page_link "")
+foreach(row IN LISTS rows)
+    string(REGEX MATCH "^\\| ([^|]*)\\|" row "${row}")
+    string(REGEX MATCHALL "`[^`]+`" options "${CMAKE_MATCH_1}")
+    foreach(option IN LISTS options)
+        string(REGEX REPLACE "^`-z (.+)`$" "-Wl,-z,\\1" linked "${option}")
+        if(NOT linked STREQUAL option)
+            list(APPEND page_link "${linked}")
+        else()
+            string(REPLACE "`" "" option "${option}")
+            list(APPEND page_compile "${option}")
+        endif()
+    endforeach()
+endforeach()
+if(NOT page_compile OR NOT page_link)
+    message(FATAL_ERROR "${PAGE} has no table of the options: update this check")
+endif()
 
 program_of(program)
 string(TOUPPER "${cache_CMAKE_BUILD_TYPE}" config)
@@ -98,8 +122,12 @@ if(cache_COMPLEX_DEMO_HARDENING)
         "int main() { std::array<int, 2> a{}; volatile std::size_t i = 2; return a[i]; }\n")
     foreach(index RANGE ${last_source})
         list(GET sources ${index} source)
-        expect("-fstack-clash-protection: in the compile command of ${source}"
-            "-fstack-clash-protection" IN_LIST command_${index})
+        foreach(option IN LISTS page_compile)
+            if(CF_PROTECTION OR NOT option MATCHES "^-fcf-protection")
+                expect("${option}, as ${PAGE} gives it, in the compile command of ${source}"
+                    "${option}" IN_LIST command_${index})
+            endif()
+        endforeach()
         set(arguments ${command_${index}})
         foreach(option IN ITEMS -o -c)
             list(FIND arguments ${option} at)
@@ -117,8 +145,9 @@ if(cache_COMPLEX_DEMO_HARDENING)
     output_of(dynamic ${READELF} -d "${program}")
     expect("-z now: BIND_NOW in the program's dynamic section"
         dynamic MATCHES "\\((FLAGS|FLAGS_1)\\)[^\n]* (BIND_NOW|NOW)")
-    expect("-z relro in the link command" "-Wl,-z,relro" IN_LIST link)
-    expect("-z noexecstack in the link command" "-Wl,-z,noexecstack" IN_LIST link)
+    foreach(option IN LISTS page_link)
+        expect("${option}, as ${PAGE} gives it, in the link command" "${option}" IN_LIST link)
+    endforeach()
     # hardening-check reads a dynamic program only.
     if(NOT cache_COMPLEX_DEMO_STATIC)
         execute_process(COMMAND ${HARDENING_CHECK} --nocfprotection "${program}"
@@ -132,10 +161,13 @@ if(cache_COMPLEX_DEMO_HARDENING)
     return()
 endif()
 
-# Hardening.cmake's options, as they reach the compile and link commands.
-set(compile_options -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3 -D_GLIBCXX_ASSERTIONS
-    -fstack-protector-strong -fcf-protection=full -fstack-clash-protection)
-set(link_options -fstack-protector-strong -Wl,-z,noexecstack -Wl,-z,relro -Wl,-z,now)
+# Hardening.cmake's options, as they reach the compile and link commands:
+# FORTIFY's level after -U_FORTIFY_SOURCE, and the stack protector's option
+# at the link too.
+set(compile_options -U_FORTIFY_SOURCE ${page_compile})
+set(link_options ${page_compile})
+list(FILTER link_options INCLUDE REGEX "^-fstack-protector")
+list(APPEND link_options ${page_link})
 separate_arguments(packager_compile UNIX_COMMAND
     "${cache_CMAKE_CXX_FLAGS} ${cache_CMAKE_CXX_FLAGS_${config}}")
 # The link is given the compile flags too.
