@@ -4,8 +4,9 @@
 # Makes the Debian package of the build in a scratch folder, unpacks it with
 # dpkg-deb -x as dpkg would install it, checks the tree and runs the program
 # from there. NOTICES names the notices the build installs beside the
-# licence, as the install test's expected tree does. Where LINTIAN is
-# given, the package must have no lintian error or warning.
+# licence, as the install test's expected tree does, and LICENCE the
+# project's own, by its SPDX name. Where LINTIAN is given, the package must
+# have no lintian error or warning.
 include(${CMAKE_CURRENT_LIST_DIR}/check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -43,6 +44,12 @@ check_tree("${SCRATCH}/root" ${notices}
     usr/share/doc/complex-demo/docs/testing.md
     usr/share/lintian/overrides/complex-demo
     usr/share/man/man1/complex-demo.1.gz)
+# The copyright file gives the project's licence (LICENCE) for its files,
+# and that licence's text.
+file(STRINGS "${SCRATCH}/root/usr/share/doc/complex-demo/copyright" licences REGEX "^License:")
+if(NOT licences STREQUAL "License: ${LICENCE};License: ${LICENCE}")
+    message(FATAL_ERROR "the copyright file gives [${licences}], not the licence ${LICENCE}")
+endif()
 check_run(COMMAND "${SCRATCH}/root/usr/bin/complex-demo"
     EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -16,10 +16,14 @@ set(rpm "${RPM}" --root "${root}" --dbpath /var/lib/rpm)
 # path may hold any character.
 cmake_path(GET PACKAGE PARENT_PATH folder)
 cmake_path(GET PACKAGE FILENAME package)
-execute_process(COMMAND "${RPM}" -qp --queryformat "%{ARCH}" "${package}"
-    WORKING_DIRECTORY "${folder}" OUTPUT_VARIABLE arch RESULT_VARIABLE status ERROR_QUIET)
-if(NOT status EQUAL 0 OR NOT arch STREQUAL GNU_ARCH)
-    message(FATAL_ERROR "${PACKAGE}: architecture '${arch}', not ${GNU_ARCH} (${status})")
+# Its build host is a name of its own, not the building machine's, which
+# would make each machine's package differ.
+execute_process(COMMAND "${RPM}" -qp --queryformat "%{ARCH} %{BUILDHOST}" "${package}"
+    WORKING_DIRECTORY "${folder}" OUTPUT_VARIABLE marks RESULT_VARIABLE status ERROR_QUIET)
+cmake_host_system_information(RESULT host QUERY HOSTNAME)
+if(NOT status EQUAL 0 OR NOT marks MATCHES "^${GNU_ARCH} " OR marks STREQUAL "${GNU_ARCH} ${host}")
+    message(FATAL_ERROR "${PACKAGE}: architecture and build host '${marks}', not ${GNU_ARCH} "
+        "and a host other than this one, ${host} (${status})")
 endif()
 
 file(MAKE_DIRECTORY "${root}")
