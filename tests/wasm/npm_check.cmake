@@ -4,10 +4,11 @@
 # The npm package PACKAGE as its user meets it, offline, with npm (NPM) and
 # Node.js (NODE): installed with npm install --global into a fresh prefix in
 # SCRATCH, it holds its own README, the licence, the notices and the man
-# page, linked into the prefix's share/man; its command prints exactly
-# EXPECTED, whatever the arguments, and says "Error: Out of memory" in an
-# address space too small; require() of it or of the program inside fails;
-# npx runs it from the file; npm uninstall leaves nothing of it. With
+# page, linked into the prefix's share/man, and needs the Node.js its README
+# names; its command prints exactly EXPECTED, whatever the arguments, and
+# says "Error: Out of memory" in an address space too small; require() of it
+# or of the program inside fails; npx runs it from the file; npm uninstall
+# leaves nothing of it. With
 # PUBLINT given: publint --strict's lint of it alone, which must say nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/../check_common.cmake)
 
@@ -15,13 +16,6 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 set(ENV{npm_config_cache} "${SCRATCH}/cache")
 set(ENV{npm_config_update_notifier} false)
-function(npm what)
-    execute_process(COMMAND ${NPM} ${ARGN} --offline --no-audit --no-fund
-        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${what} failed (${status}):\n${out}")
-    endif()
-endfunction()
 
 # With PUBLINT, only publint's verdict on the package as packed.
 if(PUBLINT)
@@ -36,15 +30,48 @@ if(PUBLINT)
     return()
 endif()
 
+# Installed, run from the file and uninstalled by the commands of its own
+# README, as written there, each run by a shell from a folder that holds the
+# package, with npm's settings in the environment: a prefix of the test's
+# own, offline, and no scripts. NPM's folder holds npx too.
 set(prefix "${SCRATCH}/prefix")
-npm("npm install of ${PACKAGE}" install --global --prefix "${prefix}" --ignore-scripts "${PACKAGE}")
+set(download "${SCRATCH}/download")
+file(COPY "${PACKAGE}" DESTINATION "${download}")
+file(ARCHIVE_EXTRACT INPUT "${PACKAGE}" DESTINATION "${SCRATCH}/unpacked" PATTERNS package/README.md)
+file(READ "${SCRATCH}/unpacked/package/README.md" readme)
+set(given "")
+foreach(pattern IN ITEMS "```sh\n(npm install [^\n]+)\n" "`(npx [^`]+)`" "`(npm uninstall [^`]+)`")
+    if(NOT readme MATCHES "${pattern}")
+        message(FATAL_ERROR "the package's README gives no command ${pattern}")
+    endif()
+    list(APPEND given "${CMAKE_MATCH_1}")
+endforeach()
+list(POP_FRONT given install npx uninstall)
+cmake_path(GET NPM PARENT_PATH npm_dir)
+set(as_given env -C "${download}" "PATH=${npm_dir}:$ENV{PATH}" "npm_config_prefix=${prefix}"
+    npm_config_offline=true npm_config_ignore_scripts=true npm_config_audit=false
+    npm_config_fund=false sh -c)
+function(run_given command)
+    execute_process(COMMAND ${as_given} "${command}"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "the README's ${command} failed (${status}):\n${out}")
+    endif()
+endfunction()
+run_given("${install}")
 set(installed "${prefix}/lib/node_modules/complex-demo")
 foreach(file IN ITEMS LICENSE LICENSE.emscripten Apache-2.0 README.md package.json man/complex-demo.1)
     if(NOT EXISTS "${installed}/${file}")
         message(FATAL_ERROR "the package has no ${file}")
     endif()
 endforeach()
-file(READ "${installed}/README.md" readme)
+# The Node.js the README asks for is the one the package says it needs.
+file(READ "${installed}/package.json" json)
+string(JSON engine GET "${json}" engines node)
+string(REGEX MATCH "Node.js ([0-9]+) or newer" asked "${readme}")
+if(NOT asked OR NOT engine STREQUAL ">=${CMAKE_MATCH_1}")
+    message(FATAL_ERROR "the package needs Node.js ${engine}, where its README asks for [${asked}]")
+endif()
 if(readme MATCHES "cmake|apt-get|\\.deb|\\]\\(")
     message(FATAL_ERROR "the package's README is not its own (it speaks of building, or links elsewhere)")
 endif()
@@ -82,10 +109,9 @@ foreach(module IN ITEMS "complex-demo|complex-demo is a command, not a library"
     endif()
 endforeach()
 
-check_run(COMMAND ${NPM} exec --offline --yes --package "${PACKAGE}" -- complex-demo
-    EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
+check_run(COMMAND ${as_given} "${npx}" EXPECTED "${EXPECTED}" OUTPUT "${SCRATCH}/out.txt")
 
-npm("npm uninstall" uninstall --global --prefix "${prefix}" complex-demo)
+run_given("${uninstall}")
 file(GLOB_RECURSE left RELATIVE "${prefix}" "${prefix}/*complex-demo*")
 if(left)
     message(FATAL_ERROR "npm uninstall left in ${prefix}: ${left}")
