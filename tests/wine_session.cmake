@@ -27,11 +27,11 @@ endfunction()
 
 # A command that may leave programs in the background (the server, Wine's
 # services): with nothing of theirs to hold open, what they say goes to LOG.
-# Its status goes to STATUS_VAR.
+# Its status goes to STATUS_VAR; one that hangs is ended after 5 minutes.
 function(log_run status_var)
     set(part "${LOG}.part")
     execute_process(COMMAND ${ARGN} INPUT_FILE /dev/null OUTPUT_FILE "${part}" ERROR_FILE "${part}"
-        RESULT_VARIABLE status)
+        RESULT_VARIABLE status TIMEOUT 300)
     file(READ "${part}" said)
     file(REMOVE "${part}")
     file(APPEND "${LOG}" "${said}")
@@ -50,10 +50,17 @@ endfunction()
 if(ACTION STREQUAL "init")
     file(REMOVE "${LOG}")
     # On a loaded machine wineboot now and then fails to make a prefix
-    # (status 1): the prefix is made afresh, three times at most.
+    # (status 1), or one of Wine's services hangs, and keeps the server that
+    # should end with it: the prefix is made afresh, three times at most.
     foreach(try RANGE 1 3)
         log_run(status ${EMULATOR} wineboot --init)
-        run(${WINESERVER} -w)
+        execute_process(COMMAND ${WINESERVER} -w TIMEOUT 120 RESULT_VARIABLE waited)
+        if(NOT waited EQUAL 0)
+            message(STATUS "the Wine server had not ended 120 s after wineboot: ${waited}")
+            execute_process(COMMAND ${WINESERVER} -k)
+            execute_process(COMMAND ${WINESERVER} -w TIMEOUT 60)
+            set(status "${waited}")
+        endif()
         if(NOT status)
             break()
         endif()
