@@ -8,8 +8,8 @@
 # names; its command prints exactly EXPECTED, whatever the arguments, and
 # says "Error: Out of memory" in an address space too small; require() of it
 # or of the program inside fails; npx runs it from the file; npm uninstall
-# leaves nothing of it. With
-# PUBLINT given: publint --strict's lint of it alone, which must say nothing.
+# leaves nothing of it. With PUBLINT given: publint --strict's lint of it
+# alone, which must say nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/../check_common.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
