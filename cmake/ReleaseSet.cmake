@@ -22,8 +22,6 @@ set(dist ${top}build/dist)
 # where a static PIE links (the table's STATIC_PIE): the package preset of
 # each name makes its .deb and .rpm in the build tree it names.
 include(${CMAKE_CURRENT_LIST_DIR}/Architectures.cmake)
-# Where rpmbuild cannot take the clone's path.
-include(${CMAKE_CURRENT_LIST_DIR}/RpmScratch.cmake)
 
 # Runs a step, its output shown as it comes; the first failure ends the run.
 function(step what)
@@ -83,12 +81,7 @@ foreach(arch IN LISTS COMPLEX_DEMO_ARCHITECTURES)
     step("${arch}: build" ${CMAKE_COMMAND} --build --preset ${preset})
     # Only what this run makes: an earlier run's packages may have other names.
     file(REMOVE_RECURSE ${top}build/${preset}/packages)
-    # The package preset's .deb, and its .rpm where rpmbuild can work
-    # (RpmScratch.cmake).
-    step("${arch}: .deb" ${CMAKE_CPACK_COMMAND} --preset ${arch} -G DEB)
-    message(STATUS "release set: ${arch}: .rpm")
-    complex_demo_cpack_rpm(CONFIG ${top}build/${preset}/CPackConfig.cmake BUILD_CONFIG Release
-        DIR ${top}build/${preset}/packages)
+    step("${arch}: .deb and .rpm" ${CMAKE_CPACK_COMMAND} --preset ${arch})
     if(NOT DEFINED version)
         include(${top}build/${preset}/CPackConfig.cmake)
         set(version ${CPACK_PACKAGE_VERSION})

@@ -7,11 +7,14 @@
 # folder it is made into has a space in its name, as a clone's path may:
 # RpmScratch.cmake has rpmbuild work elsewhere then, and this proves it in
 # every build.
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/RpmScratch.cmake)
 file(REMOVE_RECURSE "${SCRATCH}")
-file(MAKE_DIRECTORY "${SCRATCH}")
-complex_demo_cpack_rpm(CPACK "${CPACK}" CONFIG "${BUILD_DIR}/CPackConfig.cmake"
-    BUILD_CONFIG "${CONFIG}" DIR "${SCRATCH}/made here" QUIET)
+execute_process(COMMAND "${CPACK}" -G RPM --config "${BUILD_DIR}/CPackConfig.cmake"
+        -C "${CONFIG}" -B "${SCRATCH}/made here"
+    WORKING_DIRECTORY "${BUILD_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE output
+    ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack -G RPM failed (${status}):\n${output}")
+endif()
 file(GLOB rpm "${SCRATCH}/made here/*.rpm")
 execute_process(COMMAND "${CMAKE_COMMAND}" -D EXPECTED=${EXPECTED} -D VERSION=${VERSION}
         -D ARCH=${ARCH} -D GNU_ARCH=${GNU_ARCH} -D RPM=${RPM}
