@@ -3,7 +3,8 @@
 
 # The differential test alone (tests/target_flags), built for -march=MARCH
 # under g++ and clang++ at -O2 and -O3 (RelWithDebInfo, Release), warnings
-# as errors, each in a tree of its own under SCRATCH:
+# as errors, each in a tree of its own under SCRATCH, kept, so that a run
+# after a change rebuilds only what it touched:
 # - MARCH=native: it passes on this processor;
 # - MARCH=x86-64-v3 (FMA): the arithmetic inlined into the test's loop, where
 #   g++'s vectorisers would fuse mul's products into its sums (vfmaddsub),
@@ -19,9 +20,8 @@ file(READ /proc/cpuinfo cpuinfo)
 foreach(compiler IN ITEMS g++ clang++)
     foreach(config IN ITEMS RelWithDebInfo Release)
         set(dir "${SCRATCH}/${MARCH}-${compiler}-${config}")
-        file(REMOVE_RECURSE "${dir}")
         execute_process(COMMAND ${CTEST} --build-and-test "${CMAKE_CURRENT_LIST_DIR}/../target_flags"
-                "${dir}" --build-generator "${GENERATOR}" --build-config ${config}
+                "${dir}" --build-generator "${GENERATOR}" --build-config ${config} --build-noclean
                 --build-options -D CMAKE_CXX_COMPILER=${compiler} -D CMAKE_BUILD_TYPE=${config}
                 -D CMAKE_CXX_FLAGS=-march=${MARCH} -D CMAKE_COMPILE_WARNING_AS_ERROR=ON
             OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
