@@ -94,9 +94,6 @@ class AllocationFailure : public testing::TestWithParam<std::string> {};
 
 TEST_P(AllocationFailure, Handled)
 {
-    if (test_build::coverage) {
-        GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
-    }
     const std::string& mode = GetParam();
     const std::string& report = expected_report();
     const std::string failure_line = "Error: Out of memory\n";

@@ -75,9 +75,6 @@ TEST(NoProgress, IsAWriteErrorNotAHang)
 // calls the program made, where strace can show them.
 TEST(ShortWrite, ThenAFailureLeavesAPrefix)
 {
-    if (test_build::coverage) {
-        GTEST_SKIP() << "gcov's data files would meet the size limit too";
-    }
     const test::TempDir dir;
     const std::string file = (dir.path() / "out").string();
     const std::string trace = (dir.path() / "trace").string();

@@ -118,7 +118,9 @@ std::vector<Case> cases()
          write_error("Broken pipe")},
         {"sigpipe_default", {.out = Stdout::broken_pipe}, killed_by(SIGPIPE)},
     };
-    if (!test_build::preload_alloc_fail_shim.empty()) {
+    // Under coverage, gcov's exit-time dump of its data crashes when
+    // allocations fail.
+    if (!test_build::preload_alloc_fail_shim.empty() && !test_build::coverage) {
         table.push_back(
             {"terminal_memory_gone", {.out = Stdout::terminal}, delivered(), one_write, true});
         table.push_back({"pipe_memory_gone", {}, delivered(), one_write, true});
@@ -147,9 +149,6 @@ class Run : public testing::TestWithParam<Case> {};
 TEST_P(Run, Outcome)
 {
     const Case& c = GetParam();
-    if (c.memory_gone && test_build::coverage) {
-        GTEST_SKIP() << "gcov's exit-time dump of its data crashes when allocations fail";
-    }
     const test::TempDir dir;
     const std::string log = (dir.path() / "allocations").string();
     expect_outcome(test::run_program(launch_of(c, log)), c.expected);

@@ -110,21 +110,28 @@ std::vector<RunCase> run_cases()
     return cases;
 }
 
+// The cases this build can run: AddressSanitizer ends the process where
+// operator new would throw.
+template <typename Case> std::vector<Case> runnable(std::vector<Case> cases)
+{
+    if (test_build::sanitized) {
+        std::erase_if(cases, [](const Case& c) { return c.body == out_of_memory_after_one_line; });
+    }
+    return cases;
+}
+
 class RunReported : public testing::TestWithParam<RunCase> {};
 
 TEST_P(RunReported, Text)
 {
     const RunCase& c = GetParam();
-    if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
-        GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
-    }
     demo::Report text;
     EXPECT_EQ(demo::run_reported(text, c.body), c.status);
     EXPECT_EQ(text.text(), as_written(c.text));
     EXPECT_LE(text.text().size(), demo::Report::capacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(, RunReported, testing::ValuesIn(run_cases()),
+INSTANTIATE_TEST_SUITE_P(, RunReported, testing::ValuesIn(runnable(run_cases())),
                          [](const auto& param) { return param.param.name; });
 
 // A result line of exactly `bytes` bytes, its line ending included, and the
@@ -372,9 +379,6 @@ class EntryPoint : public testing::TestWithParam<EntryCase> {};
 TEST_P(EntryPoint, Outcome)
 {
     const EntryCase& c = GetParam();
-    if (test_build::sanitized && c.body == out_of_memory_after_one_line) {
-        GTEST_SKIP() << "AddressSanitizer ends the process where operator new would throw";
-    }
     // Standard error first, so that it cannot take a closed output's number.
     const Output err(Target::file);
     const Output out(c.target);
@@ -389,7 +393,7 @@ TEST_P(EntryPoint, Outcome)
     EXPECT_EQ(err.received(), as_written(c.err));
 }
 
-INSTANTIATE_TEST_SUITE_P(, EntryPoint, testing::ValuesIn(entry_cases()),
+INSTANTIATE_TEST_SUITE_P(, EntryPoint, testing::ValuesIn(runnable(entry_cases())),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
