@@ -2,15 +2,15 @@
 # SPDX-License-Identifier: MIT
 
 # CI's driver (.ci/run) over a small project of its own in SCRATCH, whose
-# workflows pass, fail, or pass with a compiler's warning or a configure's
-# test skipped for want of a tool in their output: its list holds the
-# table's cross architectures, and a workflow starts after those it names,
-# the one listed first first, with CI's 90 minutes; a name that is not on it
-# fails; a failing workflow, a warning or a skip fails the run and is named
-# in its summary; a run of passing workflows passes; an npm tool it lacks is
-# installed; and the exit status reaches the caller each time. And the
-# project's own list (SOURCE_DIR) holds every workflow preset but those its
-# comment names as run elsewhere.
+# workflows pass, fail, or pass with a compiler's warning, a configure's
+# test skipped for want of a tool or a test that CTest skipped in their
+# output: its list holds the table's cross architectures, and a workflow
+# starts after those it names, the one listed first first, with CI's 90
+# minutes; a name that is not on it fails; a failing workflow, a warning or
+# either skip fails the run and is named in its summary; a run of passing
+# workflows passes; an npm tool it lacks is installed; and the exit status
+# reaches the caller each time. And the project's own list (SOURCE_DIR)
+# holds every workflow preset but those its comment names as run elsewhere.
 #
 #   cmake -D DRIVER=.ci/run -D BASH=... -D SOURCE_DIR=. -D SCRATCH=... -P tests/ci_driver_check.cmake
 cmake_policy(VERSION 3.25)
@@ -21,19 +21,20 @@ file(MAKE_DIRECTORY "${project}/.ci")
 file(COPY_FILE "${DRIVER}" "${project}/.ci/run")
 file(WRITE "${project}/.ci/packages" "# none\n")
 file(WRITE "${project}/.ci/workflows"
-    "# each with a core\npass 1\nwarn 1\nskip 1\ncross 1\nfail 1 pass cross\n")
+    "# each with a core\npass 1\nwarn 1\nskip 1\nunrun 1\ncross 1\nfail 1 pass cross\n")
 file(WRITE "${project}/CMakeLists.txt" [=[
 cmake_minimum_required(VERSION 3.25)
 project(driver-check LANGUAGES NONE)
 enable_testing()
 add_test(NAME says COMMAND ${CMAKE_COMMAND} -E echo "${SAY}")
+set_tests_properties(says PROPERTIES SKIP_REGULAR_EXPRESSION "^skip me")
 add_test(NAME ends COMMAND ${CMAKE_COMMAND} -E ${END})
 ]=])
 set(presets "")
 set(tests "")
 set(workflows "")
 foreach(case IN ITEMS "pass;fine;true" "warn;x.cpp:1:2: warning: unused;true" "fail;fine;false"
-        "skip;   skipped here: x.y: x is not installed;true")
+        "skip;   skipped here: x.y: x is not installed;true" "unrun;skip me;true")
     list(POP_FRONT case name say end)
     string(APPEND presets "{\"name\": \"${name}\", \"binaryDir\": \"\${sourceDir}/build/${name}\", "
         "\"cacheVariables\": {\"SAY\": \"${say}\", \"END\": \"${end}\"}},")
@@ -60,7 +61,7 @@ endfunction()
 # The line "cross" stands for each cross architecture of the table.
 file(WRITE "${project}/cmake/Architectures.cmake"
     "execute_process(COMMAND \${CMAKE_COMMAND} -E echo \"alpha alpha-linux-gnu\")\n")
-expect_run(ON "^pass 1\nwarn 1\nskip 1\nalpha 1\nfail 1 pass alpha\n$" --list)
+expect_run(ON "^pass 1\nwarn 1\nskip 1\nunrun 1\nalpha 1\nfail 1 pass alpha\n$" --list)
 file(WRITE "${project}/cmake/Architectures.cmake" "# none\n")
 expect_run(OFF "no workflow nosuch" nosuch)
 expect_run(OFF "no workflow fai" pass fai)
@@ -69,7 +70,10 @@ expect_run(ON "^Internal ctest changing.*100% tests passed, 0 tests failed out o
 expect_run(OFF "tests failed out of 1.*- fail \\(Failed\\)" fail)
 expect_run(OFF "tests failed out of 1.*- warn \\(Failed\\)" warn)
 expect_run(OFF "tests failed out of 1.*- skip \\(Failed\\)" skip)
-expect_run(OFF "3 tests failed out of 4.*- warn \\(Failed\\).*- skip \\(Failed\\).*- fail \\(Failed\\)")
+expect_run(OFF "tests failed out of 1.*- unrun \\(Failed\\)" unrun)
+string(CONCAT all "4 tests failed out of 5.*- warn \\(Failed\\).*- skip \\(Failed\\)"
+    ".*- unrun \\(Failed\\).*- fail \\(Failed\\)")
+expect_run(OFF "${all}")
 # A workflow starts after those it names, the first listed first (CTest
 # starts the costliest first), and may take CI's 90 minutes.
 file(READ "${project}/build/ci/CTestTestfile.cmake" tests)
