@@ -37,9 +37,9 @@ function(complex_demo_runtime_linking target)
         return()
     endif()
     # The sanitizers' runtimes stand in front of the shared C++ runtime, so a
-    # sanitized build keeps it. MSVC's choice is made above, and MinGW links
-    # everything in anyway.
-    if(NOT COMPLEX_DEMO_STATIC_RUNTIME OR COMPLEX_DEMO_SANITIZE OR MSVC OR MINGW)
+    # sanitized build keeps it. MSVC's choice is made above, and MinGW and
+    # Emscripten link everything in anyway (WebAssembly has no loader).
+    if(NOT COMPLEX_DEMO_STATIC_RUNTIME OR COMPLEX_DEMO_SANITIZE OR MSVC OR MINGW OR EMSCRIPTEN)
         return()
     endif()
     # --as-needed drops libm, which clang++ would otherwise load for nothing;
