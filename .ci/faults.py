@@ -447,7 +447,10 @@ def main():
 
     def work_on(index):
         try:
-            worker = Worker(root, work / f"worker-{index}", files, max(1, cores // jobs), date)
+            # Each copy's path holds a space and a quote, as a clone's may:
+            # every check runs there.
+            worker = Worker(root, work / f"worker {index}'s copy", files, max(1, cores // jobs),
+                            date)
             print(f"faults: worker {index} {'reused' if worker.reused else 'made'}", flush=True)
         except (OSError, subprocess.CalledProcessError) as error:
             print(f"FAILED: worker {index}: no copy of the tree: {error}", flush=True)

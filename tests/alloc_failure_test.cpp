@@ -119,11 +119,6 @@ TEST_P(AllocationFailure, Handled)
         if (failure.empty()) {
             EXPECT_TRUE(complete) << "a run without failures must complete, with the report in "
                                   << test_build::expected_output << ": " << outcome;
-            // A runtime that allocates nothing (libc++ does not, here) leaves
-            // nothing to fail: the first run shows it, and must complete.
-            if (after == 0 && run.log.allocations.empty()) {
-                GTEST_SKIP() << "the run allocates nothing, so no allocation can be made to fail";
-            }
             break;
         }
         // The failure hit the allocation it was armed for.
@@ -131,10 +126,22 @@ TEST_P(AllocationFailure, Handled)
         ++injected_runs;
         ASSERT_LT(after + 1, max_runs) << "allocations never ran out";
     }
-    EXPECT_GT(injected_runs, 0) << "allocations were made, but none was made to fail";
+    EXPECT_GT(injected_runs, 0) << "no allocation was made to fail";
 }
 
-INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::Values("once", "persistent"),
+// Each allocation made to fail once, and from then on: where the runtime
+// allocates, since with libc++ a run allocates nothing, and nothing is left
+// to fail.
+std::vector<std::string> failure_modes()
+{
+    if (!runtime_allocates_before_main) {
+        return {};
+    }
+    return {"once", "persistent"};
+}
+
+INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::ValuesIn(failure_modes()),
                          [](const auto& param) { return param.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AllocationFailure);
 
 } // namespace

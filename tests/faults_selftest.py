@@ -187,7 +187,7 @@ def main():
         keep = root.parent / f"{root.name}-kept"
         said, got = runner(root, "--jobs", "1", "--keep", str(keep), str(preset_row),
                            str(after_row))
-        worker = keep / "worker-0"
+        worker = keep / "worker 0's copy"
         (worker / "build" / "test" / "marker").write_text("kept\n", encoding="utf-8")
         (worker / "want.txt").write_text("residue\n", encoding="utf-8")
         (worker / "value.txt").write_text("5\n", encoding="utf-8")
