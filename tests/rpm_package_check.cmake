@@ -16,6 +16,9 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cpack -G RPM failed (${status}):\n${output}")
 endif()
 file(GLOB rpm "${SCRATCH}/made here/*.rpm")
+if(NOT rpm)
+    message(FATAL_ERROR "cpack made no .rpm in ${SCRATCH}/made here:\n${output}")
+endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" -D EXPECTED=${EXPECTED} -D VERSION=${VERSION}
         -D ARCH=${ARCH} -D GNU_ARCH=${GNU_ARCH} -D RPM=${RPM}
         -D PACKAGE=${rpm} -D SCRATCH=${SCRATCH}/try -D SHARED_RUNTIME=${SHARED_RUNTIME}
